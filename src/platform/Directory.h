@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// Drive type numbering of the operating systems the lesson grew up on; the lesson only ever
+// distinguishes "removable or fixed" from the rest.
+enum class DriveType : std::uint8_t {
+    Unknown = 0,
+    Removable = 1,
+    Fixed = 2,
+    Network = 3,
+    Optical = 4,
+    RamDisk = 5,
+};
+
+enum class WriteStatus {
+    Ok,
+    Unrepresentable,  // the text holds a character the code page cannot hold; nothing was written
+    InvalidName,      // the name is not a plain file name of the current directory
+    Failed,           // the file could not be created, written or renamed into place
+};
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Ok;
+    // For Unrepresentable: the offending character and its index in the text.
+    QChar character;
+    qsizetype position = -1;
+    bool ok() const { return status == WriteStatus::Ok; }
+};
+
+// The program's current directory. Every file the lesson touches lies here under a fixed plain
+// name; a name with a directory part (or "." / "..") is refused by every operation.
+class Directory {
+public:
+    virtual ~Directory() = default;
+
+    virtual bool exists(const QString& name) const = 0;
+    // Length in bytes, or -1 when the file does not exist or cannot be examined.
+    virtual qint64 length(const QString& name) const = 0;
+    // The whole file, or nothing when it cannot be opened or read.
+    virtual std::optional<QByteArray> read(const QString& name) const = 0;
+    // Creates or replaces a text file: the text is encoded in Windows-1251 with every line break
+    // written as CR LF, written whole to a temporary name and renamed over the old file, so a
+    // crash or a planted link never leaves a half-written or misplaced file.
+    virtual WriteResult writeText(const QString& name, const QString& text) = 0;
+    virtual bool remove(const QString& name) = 0;
+    // Clears read-only, hidden and system attributes where the file system has them. Where files
+    // carry no such attributes this does nothing; it never widens a file's permissions.
+    virtual void clearSpecialAttributes(const QString& name) = 0;
+    // Type of the drive that holds the directory.
+    virtual DriveType driveType() const = 0;
+};
+
+// True for a plain file name: not empty, no '/', '\\' or NUL, not "." or "..".
+bool isPlainFileName(QStringView name);
+
+// Record `number` (1-based) of `size` bytes from a file's contents; empty when the file is too
+// short to hold the whole record.
+QByteArray fixedRecord(const QByteArray& contents, int number, int size = 100);
+
+// Text as it goes into a file: every line break (CR LF, lone LF or lone CR) becomes CR LF.
+QString withCrLf(const QString& text);
+
+// The bytes writeText stores for a text (Windows-1251, CR LF), or the Unrepresentable result
+// naming the first character, by its index in `text`, that the code page cannot hold. Shared by
+// every Directory so that all of them refuse and encode alike.
+struct TextFileBytes {
+    QByteArray bytes;  // only when result.ok()
+    WriteResult result;
+};
+TextFileBytes textFileBytes(const QString& text);
+
+// The real current directory of the process.
+class LocalDirectory final : public Directory {
+public:
+    LocalDirectory();
+    bool exists(const QString& name) const override;
+    qint64 length(const QString& name) const override;
+    std::optional<QByteArray> read(const QString& name) const override;
+    WriteResult writeText(const QString& name, const QString& text) override;
+    bool remove(const QString& name) override;
+    void clearSpecialAttributes(const QString& name) override;
+    DriveType driveType() const override;
+
+private:
+    QString m_path;  // absolute path of the current directory, taken at construction
+};
+
+}  // namespace platform
