@@ -1,0 +1,124 @@
+#pragma once
+
+#include "forms/Form.h"
+#include "package/ConfigFile.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace package {
+class LessonPackage;
+}
+namespace platform {
+class Directory;
+class MessageBoxes;
+}
+namespace tasks {
+class TasksWindow;
+class ChooserWindow;
+}
+
+namespace lesson {
+
+// The lesson window `Sorel`: the startup window. Its load step brings the whole lesson up; it
+// lives for the whole run.
+class LessonWindow {
+public:
+    LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks, tasks::ChooserWindow& chooser,
+                 platform::Directory& directory, platform::MessageBoxes& messages);
+    LessonWindow(const LessonWindow&) = delete;
+    LessonWindow& operator=(const LessonWindow&) = delete;
+
+    forms::Form& form() { return m_form; }
+
+    forms::ListBox& List_Ur(int i);  // 0 the plan, 1 service list, 2 plan sorter, 3 identifier and version
+    forms::TextBox& Text_U(int i);   // 0 topic, 1 point text, 2 spare buffer
+    forms::PictureBox& Picture_Ur(int i);
+    forms::Label& Label_U(int i);
+    forms::Shape& Shape_Lenta(int i);  // 0, 1 the point bar; 2, 3 the progress bar
+    forms::ListBox& Otgowori(int i);   // 2: this window's copy of the settings register
+    forms::Timer& Timer1() { return *m_Timer1; }
+
+    forms::MenuItem& Izhod() { return *m_Izhod; }
+    forms::MenuItem& mnu_Fokus() { return *m_mnu_Fokus; }
+    forms::MenuItem& mnu_Cwqt() { return *m_mnu_Cwqt; }
+    forms::MenuItem& mnu_Wyprosi() { return *m_mnu_Wyprosi; }
+    forms::MenuItem& mnu_Sydyrv_plan() { return *m_mnu_Sydyrv_plan; }
+    forms::MenuItem& Sydyrv_pla(int i);
+    forms::MenuItem& awtor0() { return *m_awtor0; }
+    forms::MenuItem& awtori(int i);
+
+    // Value of settings slot n from this window's copy of the register.
+    int Read_Setting(int n) const;
+    // Message catalogue of this window: "Yes" or "No".
+    QString Greska_Otgowor1(int code);
+    // Drive type of the current directory (0 unknown, 1 removable, 2 fixed, 3 network, 4 optical,
+    // 5 RAM disk).
+    std::uint8_t Current_Drive_Type() const;
+
+    void Apply_Settings();
+    void Fill_Plan_List();
+    void Fill_Term_List();
+    void Build_Layout_Table();
+    void Form_Resize();
+    void Set_Point_Bar(int row);
+    void Init_Progress_Bar();
+    // The teacher's configuration file.
+    int ReportFileStatus(const QString& filespec) const;
+    void Read_Configuration_File();
+    QString Unscramble_Short_Text() const;
+    void Apply_Configuration_Record(int w);
+    package::config::Record Config_Record;
+
+    // Window-level state shared by startup, plan navigation and the lesson clock.
+    static constexpr int MaxPoints = 50;
+    std::int16_t Point_Count = 0;
+    std::array<std::int16_t, MaxPoints + 1> Point_Time{};
+    std::array<std::uint8_t, MaxPoints + 1> Point_Done{};
+    std::int32_t Tick_Count = 0;
+    std::int16_t Strip_Steps = 0;
+    std::uint8_t Strip_Row = 0;
+    double Point_Picture = 0;
+    std::uint8_t Picture_Source = 0;
+    std::array<float, 31> Strip_Geometry{};
+    std::array<std::array<float, 4>, 71> Layout_Table{};
+    std::array<std::uint8_t, 15> Layout_Last{};
+
+    static const QString StoredCaption;
+    static const QString PlanLockedText;
+    static const QString DictionaryLockedText;
+
+private:
+    void Form_Load();
+    QString caption() const;
+    // Red and green parts of the progress bar for the layout row of its red part.
+    void measureProgressBar(int row);
+    // The laid-out controls in layout order: both windows' groups, one row each.
+    std::array<forms::Control*, 21> layoutControls();
+
+    package::LessonPackage& m_package;
+    tasks::TasksWindow& m_tasks;
+    tasks::ChooserWindow& m_chooser;
+    platform::Directory& m_directory;
+    platform::MessageBoxes& m_messages;
+
+    forms::Form m_form{QStringLiteral("Sorel")};
+    std::array<forms::ListBox*, 4> m_List_Ur{};
+    std::array<forms::TextBox*, 3> m_Text_U{};
+    forms::PictureBox* m_Picture_Ur = nullptr;
+    std::array<forms::Label*, 4> m_Label_U{};
+    std::array<forms::Shape*, 4> m_Shape_Lenta{};
+    forms::ListBox* m_Otgowori = nullptr;
+    forms::Timer* m_Timer1 = nullptr;
+    forms::MenuItem* m_Izhod = nullptr;
+    forms::MenuItem* m_mnu_Fokus = nullptr;
+    forms::MenuItem* m_mnu_Cwqt = nullptr;
+    forms::MenuItem* m_mnu_Wyprosi = nullptr;
+    forms::MenuItem* m_mnu_Sydyrv_plan = nullptr;
+    std::array<forms::MenuItem*, 10> m_Sydyrv_pla{};
+    forms::MenuItem* m_awtor0 = nullptr;
+    std::array<forms::MenuItem*, 4> m_awtori{};
+};
+
+}  // namespace lesson

@@ -1,0 +1,23 @@
+#include "Session.h"
+
+namespace lesson {
+
+Session::Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages)
+    : m_package(std::move(package)),
+      m_tasks(m_package, messages),
+      m_chooser(m_package),
+      m_lesson(m_package, m_tasks, m_chooser, directory, messages)
+{
+}
+
+void Session::start()
+{
+    m_lesson.form().show();
+}
+
+std::vector<forms::Form*> Session::forms()
+{
+    return {&m_lesson.form(), &m_tasks.form(), &m_chooser.form()};
+}
+
+}  // namespace lesson

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "lesson/LessonWindow.h"
+#include "package/LessonPackage.h"
+#include "tasks/ChooserWindow.h"
+#include "tasks/TasksWindow.h"
+
+#include <vector>
+
+namespace lesson {
+
+// One run of the lesson: the package as shipped and every window, wired to the platform
+// services. Nothing is loaded or shown until start().
+class Session {
+public:
+    Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages);
+
+    // Loads the lesson window (which brings the whole lesson up) and shows it.
+    void start();
+
+    package::LessonPackage& package() { return m_package; }
+    LessonWindow& lessonWindow() { return m_lesson; }
+    tasks::TasksWindow& tasksWindow() { return m_tasks; }
+    tasks::ChooserWindow& chooserWindow() { return m_chooser; }
+    std::vector<forms::Form*> forms();
+
+private:
+    package::LessonPackage m_package;
+    tasks::TasksWindow m_tasks;
+    tasks::ChooserWindow m_chooser;
+    LessonWindow m_lesson;
+};
+
+}  // namespace lesson

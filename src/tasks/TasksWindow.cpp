@@ -1,0 +1,199 @@
+#include "TasksWindow.h"
+
+#include "package/LessonPackage.h"
+#include "package/MessageCatalogue.h"
+#include "package/Settings.h"
+#include "platform/Numbers.h"
+
+using namespace Qt::Literals::StringLiterals;
+using forms::rgb;
+
+namespace tasks {
+
+const QString TasksWindow::StoredCaption = u"Задачи и речник към урока по програмиране."_s;
+
+namespace {
+
+constexpr forms::Colour WindowBack = rgb(128, 0, 0);
+constexpr forms::Colour BoxBack = rgb(0, 128, 0);
+constexpr forms::Colour BoxText = rgb(8, 0, 0);
+constexpr forms::Colour ClockText = rgb(255, 255, 255);
+
+struct BoxSpec {
+    int index;
+    forms::Rect rect;
+    const char16_t* toolTip;
+    const char16_t* accessibleName;
+    bool locked;
+    bool visible;
+};
+
+}  // namespace
+
+TasksWindow::TasksWindow(package::LessonPackage& package, platform::MessageBoxes& messages)
+    : m_package(package), m_messages(messages)
+{
+    namespace h = package::holder;
+    m_form.setCaption(StoredCaption);
+    m_form.setClientSize(11910, 8220);
+    m_form.setBackColour(WindowBack);
+    m_form.setFont(u"Times New Roman"_s, 12);
+    m_form.setAccessibleDescription(u"Задачи, условия, решения и речник на урока"_s);
+
+    // Keyboard order follows the way a student works: terms, tasks, condition, hint, solution,
+    // answer.
+    m_Picture_Un = &m_form.add<forms::PictureBox>(u"Picture_Un"_s, 0);
+    m_Picture_Un->setGeometry({480, 50, 3300, 2580});
+    m_Picture_Un->setToolTip(
+        u"Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на мишката за мащаб."_s);
+    m_Picture_Un->setAccessibleName(u"Илюстрация"_s);
+    m_Picture_Un->setBackColour(WindowBack);
+    m_Picture_Un->setTabIndex(7);
+
+    auto& terms = m_form.add<forms::ListBox>(u"List_Un"_s, 0, /*sorted=*/true);
+    terms.setGeometry({3820, 50, 7700, 915});
+    terms.setToolTip(u" Списък с използваната терминология "_s);
+    terms.setAccessibleName(u"Речник: термини"_s);
+    terms.setTabIndex(0);
+
+    auto& taskList = m_form.add<forms::ListBox>(u"List_Un"_s, 1);
+    taskList.setGeometry({480, 2650, 1125, 915});
+    taskList.setToolTip(u" Изберете от списъка желан номер въпрос/задача "_s);
+    taskList.setAccessibleName(u"Номера на задачите"_s);
+    taskList.setTabIndex(2);
+
+    for (auto* list : {&terms, &taskList}) {
+        list->setBackColour(BoxBack);
+        list->setForeColour(rgb(201, 206, 206));
+    }
+
+    const BoxSpec boxes[] = {
+        {1, {3820, 1000, 7700, 1605}, u" Определения, дефиниции за използваната терминология  ", u"Определение на термина", true, true},
+        {2, {1680, 2650, 9850, 1035}, u" Съдържание на въпроси/условия на задачи  ", u"Условие на задачата", true, true},
+        {4, {1680, 3720, 9850, 450}, u" Указания за текущия въпрос/задача  ", u"Указание към задачата", true, true},
+        {3, {480, 4245, 11055, 1890}, u" Решение на задача/обяснения на въпроса  ", u"Решение на автора", true, true},
+        {0, {480, 6150, 11050, 1500}, u" В това поле се въвежда от обучавания отговора на поставения въпрос/задача  ", u"Отговор", true, true},
+        {5, {480, 7680, 3255, 450}, u" Указания за текущия въпрос/задача  ", u"Служебно поле", false, false},
+    };
+    int tab = 3;
+    for (const BoxSpec& spec : boxes) {
+        auto& box = m_form.add<forms::TextBox>(u"Text_Un"_s, spec.index);
+        box.setGeometry(spec.rect);
+        box.setToolTip(QString::fromUtf16(spec.toolTip));
+        box.setAccessibleName(QString::fromUtf16(spec.accessibleName));
+        box.setLocked(spec.locked);
+        box.setVisible(spec.visible);
+        box.setBackColour(BoxBack);
+        box.setForeColour(BoxText);
+        box.setTabIndex(spec.index == 1 ? 1 : tab++);
+        m_Text_Un[static_cast<size_t>(spec.index)] = &box;
+        if (spec.index <= 4)
+            box.onGotFocus = [this, i = spec.index] { Text_Un_GotFocus(i); };
+    }
+
+    m_Chasownik_Label = &m_form.add<forms::Label>(u"Chasownik_Label"_s, 0);
+    m_Chasownik_Label->setGeometry({480, 3750, 1095, 375});
+    m_Chasownik_Label->setToolTip(u" Оставащо време "_s);
+    m_Chasownik_Label->setAccessibleName(u"Оставащо време за задачата"_s);
+    m_Chasownik_Label->setBackColour(WindowBack);
+    m_Chasownik_Label->setForeColour(ClockText);
+
+    // Hidden service lists, filled with the package's shipped contents.
+    const std::pair<int, const char16_t*> hiddenLists[] = {
+        {2, u"Настройки на външния вид"}, {3, u"Отговори по задачи"}, {4, u"Регистър на настройките"}};
+    for (const auto& [index, accessible] : hiddenLists) {
+        auto& list = m_form.add<forms::ListBox>(u"List_Un"_s, index);
+        list.setVisible(false);
+        list.setAccessibleName(QString::fromUtf16(accessible));
+        list.setItems(m_package.list(h::List_Un, index));
+        m_List_Un[static_cast<size_t>(index)] = &list;
+    }
+    m_List_Un[0] = &terms;
+    m_List_Un[1] = &taskList;
+
+    m_Timer_n = &m_form.add<forms::Timer>(u"Timer_n"_s, -1, 100);
+    m_Timer_n->setEnabled(false);
+
+    m_mnu_IzhodN = &m_form.addMenu(u"mnu_IzhodN"_s, -1, u"Връщане към урока"_s);
+    m_mnu_Tip_Wid = &m_form.addMenu(u"mnu_Tip_Wid"_s, -1, u"Ниво/Вид на задачи"_s);
+    m_mnu_Pylen_Ekran = &m_form.addMenu(u"mnu_Pylen_Ekran"_s, -1, u"Фокус"_s);
+    m_mnu_All_zadachi = &m_form.addMenu(u"mnu_All_zadachi"_s, -1, u"Допълнително"_s);
+    m_mnu_All_zadachi->setEnabled(false);
+    m_zap_resheshenie = &m_form.addMenu(u"zap_resheshenie"_s, -1, u"Запис"_s);
+    m_mnu_ZapReshen[1] = &m_zap_resheshenie->addChild(u"mnu_ZapReshen"_s, 1, u"Запис условие+решение"_s);
+    m_mnu_ZapReshen[1]->setVisible(false);
+    m_mnu_ZapReshen[2] = &m_zap_resheshenie->addChild(u"mnu_ZapReshen"_s, 2, u"Запис само решение"_s);
+    m_mnu_ZapReshen[3] = &m_zap_resheshenie->addChild(u"mnu_ZapReshen"_s, 3, u"Решение на автора"_s);
+
+    m_form.onLoad = [this] { Form_Load(); };
+}
+
+forms::PictureBox& TasksWindow::Picture_Un(int i)
+{
+    Q_ASSERT(i == 0);
+    return *m_Picture_Un;
+}
+
+forms::ListBox& TasksWindow::List_Un(int i)
+{
+    return *m_List_Un.at(static_cast<size_t>(i));
+}
+
+forms::TextBox& TasksWindow::Text_Un(int i)
+{
+    return *m_Text_Un.at(static_cast<size_t>(i));
+}
+
+forms::Label& TasksWindow::Chasownik_Label(int i)
+{
+    Q_ASSERT(i == 0);
+    return *m_Chasownik_Label;
+}
+
+forms::MenuItem& TasksWindow::mnu_ZapReshen(int i)
+{
+    Q_ASSERT(i >= 1 && i <= 3);
+    return *m_mnu_ZapReshen.at(static_cast<size_t>(i));
+}
+
+int TasksWindow::Read_Task_Setting(int n) const
+{
+    return package::settingValue(m_List_Un[4]->items(), n);
+}
+
+QString TasksWindow::Greska_Otgowor2(int code)
+{
+    return package::askCatalogue(m_messages, package::Catalogue::Tasks, code);
+}
+
+void TasksWindow::Text_Un_GotFocus(int index)
+{
+    const auto normal = static_cast<forms::Colour>(
+        platform::roundHalfEven(platform::readNumber(m_List_Un[2]->item(7))));
+    for (int i = 0; i <= 4; ++i)
+        Text_Un(i).setBackColour(i == index ? FocusHighlight : normal);
+    Focused_Box = static_cast<std::uint8_t>(index);
+}
+
+void TasksWindow::Form_Load()
+{
+    namespace h = package::holder;
+    if (List_Un(1).listIndex() < 1) {
+        QStringList& hints = m_package.list(h::Wremena, 0);
+        QStringList& budgets = m_package.list(h::Wremena, 1);
+        if (hints.size() > 1)
+            hints[0] = hints.at(1);
+        if (budgets.size() > 1)
+            budgets[0] = budgets.at(1);
+        Current_Task = 1;
+        Task_Time_Left = 10;
+        Text_Un(0).setLocked(false);
+    }
+    Text_Un_GotFocus(2);
+    // The register still holds its shipped contents here; the lesson window settles this entry
+    // once the configuration has been read.
+    if (Read_Task_Setting(15) < 1)
+        mnu_ZapReshen(1).setEnabled(false);
+}
+
+}  // namespace tasks

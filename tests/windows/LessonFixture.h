@@ -1,0 +1,35 @@
+#pragma once
+
+#include "support/MemoryDirectory.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "lesson/Session.h"
+
+#include <QSet>
+#include <memory>
+
+// One lesson run over an in-memory directory and scripted message boxes.
+struct LessonFixture {
+    explicit LessonFixture(package::LessonPackage package = package::LessonPackage::shipped())
+        : session(std::make_unique<lesson::Session>(std::move(package), directory, messages))
+    {
+    }
+
+    lesson::LessonWindow& lesson() { return session->lessonWindow(); }
+    tasks::TasksWindow& tasks() { return session->tasksWindow(); }
+    tasks::ChooserWindow& chooser() { return session->chooserWindow(); }
+
+    testsupport::MemoryDirectory directory;
+    testsupport::ScriptedMessageBoxes messages;
+    std::unique_ptr<lesson::Session> session;
+};
+
+// Writes a register into both shipped copies, the way a teacher's configuration fills them:
+// slot n := flags[n - 1].
+void setRegister(package::LessonPackage& package, const QString& flags);
+
+// A register with every slot on except the given ones.
+QString registerWithSlotsOff(const QList<int>& off);
+
+// Every control and menu entry of every window that is disabled or hidden, as
+// "List_Ur(0) disabled", "mnu_ZapReshen(1) hidden".
+QSet<QString> lockedParts(lesson::Session& session);
