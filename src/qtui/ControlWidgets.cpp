@@ -1,0 +1,162 @@
+#include "ControlWidgets.h"
+
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace qtui {
+
+ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {}
+
+void ListWidget::mousePressEvent(QMouseEvent* event)
+{
+    // Only the left button selects, as in the lesson's list boxes; others leave the list as is.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool wasSelected = at.isValid() && selectionModel()->isSelected(at);
+    QListWidget::mousePressEvent(event);
+    if (wasSelected && selectionModel()->isSelected(at) && onSelectedRowClicked)
+        onSelectedRowClicked(at.row());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    // Taken here so that it does not count as a press on the form's surface.
+    event->accept();
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClicked)
+        onClicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureWidget::setSource(const QString& source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    m_pixmap = QPixmap();
+    m_decoded = false;
+    update();
+}
+
+void PictureWidget::setFill(const QColor& colour)
+{
+    if (m_fill == colour)
+        return;
+    m_fill = colour;
+    update();
+}
+
+const QPixmap& PictureWidget::pixmap()
+{
+    if (!m_decoded) {
+        m_decoded = true;
+        const QString key = QStringLiteral("lp-picture:") + m_source;
+        if (!QPixmapCache::find(key, &m_pixmap)) {
+            m_pixmap.load(m_source);
+            if (!m_pixmap.isNull())
+                QPixmapCache::insert(key, m_pixmap);
+        }
+    }
+    return m_pixmap;
+}
+
+void PictureWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_fill);
+    if (!m_source.isEmpty()) {
+        const QPixmap& picture = pixmap();
+        if (!picture.isNull())
+            painter.drawPixmap(0, 0, picture);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        option.backgroundColor = m_fill;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    if (onMousePressed)
+        onMousePressed(event->button(), event->position());
+}
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_leftPressed)
+        return;
+    m_leftPressed = false;
+    if (rect().contains(event->position().toPoint()) && onClicked)
+        onClicked();
+}
+
+void PictureWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (!event->isAutoRepeat() && onClicked)
+            onClicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ShapeWidget::setFill(const QColor& colour)
+{
+    if (m_fill == colour)
+        return;
+    m_fill = colour;
+    update();
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_fill);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace qtui
