@@ -2,6 +2,7 @@
 
 #include "lesson/Session.h"
 #include "platform/Directory.h"
+#include "platform/Process.h"
 #include "qtui/QtDesktop.h"
 #include "qtui/QtMessageBoxes.h"
 
@@ -62,7 +63,8 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
 
     platform::LocalDirectory directory;
     qtui::QtMessageBoxes messages;
-    lesson::Session session(package::LessonPackage::shipped(), directory, messages);
+    platform::ImmediateExit terminator;
+    lesson::Session session(package::LessonPackage::shipped(), directory, messages, terminator);
 
     qtui::QtDesktop desktop;
     for (forms::Form* form : session.forms())

@@ -5,6 +5,7 @@
 #include "package/Settings.h"
 #include "platform/Directory.h"
 #include "platform/Numbers.h"
+#include "platform/Process.h"
 #include "tasks/ChooserWindow.h"
 #include "tasks/TasksWindow.h"
 
@@ -41,8 +42,13 @@ std::int16_t toInt16(double value)
 
 LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks,
                            tasks::ChooserWindow& chooser, platform::Directory& directory,
-                           platform::MessageBoxes& messages)
-    : m_package(package), m_tasks(tasks), m_chooser(chooser), m_directory(directory), m_messages(messages)
+                           platform::MessageBoxes& messages, platform::Terminator& terminator)
+    : m_package(package),
+      m_tasks(tasks),
+      m_chooser(chooser),
+      m_directory(directory),
+      m_messages(messages),
+      m_terminator(terminator)
 {
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(11880, 8190);
@@ -175,6 +181,9 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     for (int i = 1; i <= 3; ++i)
         m_awtori[static_cast<size_t>(i)] = &m_awtor0->addChild(u"awtori"_s, i, QString::fromUtf16(authors[i - 1]));
 
+    m_Izhod->onClick = [this] { Izhod_Click(); };
+    // Closing the window is leaving the lesson: the same question, the same record.
+    m_form.onCloseRequest = [this] { Izhod_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
     m_form.onResize = [this] { Form_Resize(); };
 }
@@ -285,6 +294,36 @@ QString LessonWindow::caption() const
            + platform::writeSigned(version) + u" от "_s + identity.value(10);
 }
 
+void LessonWindow::Izhod_Click()
+{
+    if (Greska_Otgowor1(2) != u"Yes"_s)
+        return;
+    Write_Answers_Record();
+    m_terminator.terminateNow();
+}
+
+void LessonWindow::Write_Answers_Record()
+{
+    if (Read_Setting(12) < 1)
+        return;
+    const std::uint8_t drive = Current_Drive_Type();
+    if (drive < 1 || drive > 2)
+        return;
+    const QString name = m_package.item(h::Adresi, 0, Read_Setting(31) == 1 ? 0 : 1);
+    QString record = u"Има въведен текст по следните задачи:\r\n"_s;
+    const auto tasks = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
+    for (int i = 1; i <= tasks; ++i) {
+        const QString answer = m_tasks.List_Un(3).item(i);
+        if (answer.size() > 5)
+            record += u"Задача  "_s + QString::number(i) + u"\r\n"_s + answer + u"\r\n"_s;
+    }
+    // The program ends either way; a record that could not be written whole (a full disk, a
+    // character the code page cannot hold) is never left half-written, and the student is told
+    // so that the answers can still be handed in another way.
+    if (!m_directory.writeText(name, record).ok())
+        Greska_Otgowor1(4);
+}
+
 int LessonWindow::ReportFileStatus(const QString& filespec) const
 {
     return m_directory.exists(filespec) ? 1 : 0;
@@ -380,6 +419,7 @@ void LessonWindow::Apply_Configuration_Record(int w)
         offered.clear();
         for (int i = 1; i <= n; ++i)
             offered.addItem(taskNumbers.at(i));
+        // Item 0 is the count, so the list is always one short: "+ 0 задачи" says all are offered.
         if (offered.count() < taskNumbers.size()) {
             m_tasks.mnu_All_zadachi().setCaption(
                 u"+ "_s + QString::number(taskNumbers.size() - offered.count() - 1) + u" задачи"_s);

@@ -13,6 +13,7 @@ class LessonPackage;
 namespace platform {
 class Directory;
 class MessageBoxes;
+class Terminator;
 }
 namespace tasks {
 class TasksWindow;
@@ -26,7 +27,7 @@ namespace lesson {
 class LessonWindow {
 public:
     LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks, tasks::ChooserWindow& chooser,
-                 platform::Directory& directory, platform::MessageBoxes& messages);
+                 platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
     LessonWindow(const LessonWindow&) = delete;
     LessonWindow& operator=(const LessonWindow&) = delete;
 
@@ -64,6 +65,10 @@ public:
     void Form_Resize();
     void Set_Point_Bar(int row);
     void Init_Progress_Bar();
+    // Leaving the lesson: asks, writes the answers record, ends the program.
+    void Izhod_Click();
+    void Write_Answers_Record();
+
     // The teacher's configuration file.
     int ReportFileStatus(const QString& filespec) const;
     void Read_Configuration_File();
@@ -102,6 +107,7 @@ private:
     tasks::ChooserWindow& m_chooser;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
+    platform::Terminator& m_terminator;
 
     forms::Form m_form{QStringLiteral("Sorel")};
     std::array<forms::ListBox*, 4> m_List_Ur{};

@@ -2,11 +2,12 @@
 
 namespace lesson {
 
-Session::Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages)
+Session::Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages,
+                 platform::Terminator& terminator)
     : m_package(std::move(package)),
       m_tasks(m_package, messages),
       m_chooser(m_package),
-      m_lesson(m_package, m_tasks, m_chooser, directory, messages)
+      m_lesson(m_package, m_tasks, m_chooser, directory, messages, terminator)
 {
 }
 

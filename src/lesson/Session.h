@@ -13,7 +13,8 @@ namespace lesson {
 // services. Nothing is loaded or shown until start().
 class Session {
 public:
-    Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages);
+    Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages,
+            platform::Terminator& terminator);
 
     // Loads the lesson window (which brings the whole lesson up) and shows it.
     void start();

@@ -38,6 +38,9 @@ std::optional<MessageRequest> catalogueMessage(Catalogue catalogue, int code)
         case 3:
             return okError(u"3"_s + CrLf + u"Използваният конфигурационния файл е некоректен!"_s + CrLf
                            + u"Кодът на несъответствие е: "_s + CrLf + u"Моля, минете през режим Настройка."_s);
+        case 4:
+            return okError(u"4"_s + CrLf + u"Отговорите не можаха да бъдат записани във файл!"_s + CrLf
+                           + u"Моля, повикайте учителя, преди да затворите урока."_s);
         default:
             return std::nullopt;
         }

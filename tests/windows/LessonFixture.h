@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/MemoryDirectory.h"
+#include "support/RecordingTerminator.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "lesson/Session.h"
 
@@ -10,7 +11,7 @@
 // One lesson run over an in-memory directory and scripted message boxes.
 struct LessonFixture {
     explicit LessonFixture(package::LessonPackage package = package::LessonPackage::shipped())
-        : session(std::make_unique<lesson::Session>(std::move(package), directory, messages))
+        : session(std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator))
     {
     }
 
@@ -20,6 +21,7 @@ struct LessonFixture {
 
     testsupport::MemoryDirectory directory;
     testsupport::ScriptedMessageBoxes messages;
+    testsupport::RecordingTerminator terminator;
     std::unique_ptr<lesson::Session> session;
 };
 
