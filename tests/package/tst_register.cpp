@@ -66,6 +66,10 @@ void TestRegister::catalogueBoxes_data()
         << lesson << 3
         << u"3\r\nИзползваният конфигурационния файл е некоректен!\r\nКодът на несъответствие е: \r\nМоля, минете през режим Настройка."_s
         << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
+    QTest::newRow("lesson 4")
+        << lesson << 4
+        << u"4\r\nОтговорите не можаха да бъдат записани във файл!\r\nМоля, повикайте учителя, преди да затворите урока."_s
+        << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
     QTest::newRow("tasks 2") << tasks << 2 << u"Да премина ли към друга задача?"_s << int(MessageButtons::YesNo)
                              << int(MessageIcon::None) << int(MessageButton::No);
     QTest::newRow("tasks 3") << tasks << 3 << u"Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?"_s
