@@ -242,6 +242,7 @@ void TestPackage::shippedListsHoldExactItems_data()
                                                  u"Пример: 5"_s, u"Изход: пет"_s};
     QStringList solutions = repeated(u"0"_s, 36);
     solutions[0] = u"FUNC96"_s;
+    solutions[6] = u"6"_s;  // task 6: the tree of recursive calls
     QTest::newRow("Spi_GR(2)") << u"Spi_GR"_s << 2 << solutions;
     QTest::newRow("Spi_GR(3)") << u"Spi_GR"_s << 3 << repeated(u"0"_s, 36);
     QTest::newRow("List_Ur(1)") << u"List_Ur"_s << 1
@@ -414,11 +415,11 @@ void TestPackage::shippedTexts_data()
     const QStringList& plan = m_shipped.list(holder::Plan_Sorel, 0);
     for (int i = 0; i <= 23; ++i) {
         QString heading;
-        // A point's text begins with its plan entry's title as a heading line.
-        for (const QString& entry : plan) {
-            if (i >= 1 && i <= 10 && entry.startsWith(u"%1 "_s.arg(i, 3, 10, QChar(u'0'))))
-                heading = u"    "_s + entry.sliced(4).trimmed() + u"\r\n"_s;
-        }
+        // A point's text belongs to the plan entry at the same storage index (not the same
+        // sequence number: one entry is stored out of order) and begins with that entry's title
+        // as a heading line.
+        if (i >= 1 && i < plan.size())
+            heading = u"    "_s + plan.at(i).sliced(4).trimmed() + u"\r\n"_s;
         QTest::addRow("Podtochki(%d)", i) << u"Podtochki"_s << i << heading.isEmpty() << heading;
     }
     QTest::newRow("Dopyln_M(0)") << u"Dopyln_M"_s << 0 << true << QString();
