@@ -1,4 +1,4 @@
-#include "MemoryDirectory.h"
+#include "support/MemoryDirectory.h"
 #include "platform/Directory.h"
 
 #include <QDir>
