@@ -370,12 +370,7 @@ void LessonWindow::Read_Configuration_File()
         return;
     }
 
-    config::LessonShape shape;
-    shape.identifier = identifier;
-    shape.taskNumbers = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
-    for (qsizetype i = 1; i < m_package.list(h::Plan_Sorel, 0).size(); ++i)
-        shape.pointTextSizes.append(m_package.text(h::Podtochki, static_cast<int>(i)).size());
-    if (config::checkContents(*contents, shape).verdict != config::Verdict::Accepted) {
+    if (config::checkContents(*contents, config::shapeOf(m_package)).verdict != config::Verdict::Accepted) {
         Greska_Otgowor1(3);
         return;
     }

@@ -1,5 +1,7 @@
 #include "ConfigFile.h"
 
+#include "LessonPackage.h"
+
 #include "platform/Numbers.h"
 #include "platform/Windows1251.h"
 
@@ -75,6 +77,17 @@ QString fileNameFor(const QString& lessonIdentifier)
 double readingBudget(qsizetype characters, int perHundred)
 {
     return static_cast<double>(characters) * perHundred / 100.0 + 2;
+}
+
+LessonShape shapeOf(const LessonPackage& package)
+{
+    namespace h = holder;
+    LessonShape shape;
+    shape.identifier = package.item(h::Spi_GR, 2, 0);
+    shape.taskNumbers = static_cast<int>(package.list(h::Uslowie_L, 0).size() - 1);
+    for (qsizetype i = 1; i < package.list(h::Plan_Sorel, 0).size(); ++i)
+        shape.pointTextSizes.append(package.text(h::Podtochki, static_cast<int>(i)).size());
+    return shape;
 }
 
 static Check outOfRange(const QString& identifier, const QString& detail)

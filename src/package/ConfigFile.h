@@ -11,6 +11,10 @@
 // The teacher's configuration file: six records of 100 bytes, little-endian, bound to one lesson
 // by its identifier in a scrambled short text. The program only reads it; the teacher's tool
 // writes it. Both use this one description of the format.
+namespace package {
+class LessonPackage;
+}
+
 namespace package::config {
 
 inline constexpr int RecordSize = 100;
@@ -74,6 +78,9 @@ struct LessonShape {
     int taskNumbers = 0;              // task numbers the package ships
     QList<qsizetype> pointTextSizes;  // characters of each plan point's text, by storage index
 };
+
+// The shape of a package as it stands (before a configuration has trimmed it).
+LessonShape shapeOf(const LessonPackage& package);
 
 // Judges a whole file's contents (the caller has found it present and readable).
 Check checkContents(const QByteArray& contents, const LessonShape& lesson);
