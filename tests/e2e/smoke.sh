@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# End-to-end smoke test: the real program, on a real (virtual) X display, in an empty folder,
+# must show the lesson window. Usage: smoke.sh PATH/TO/lesson-player
+# Exit codes: 0 pass, 1 fail, 77 skip (only when there is no Xvfb to run it on).
+set -uo pipefail
+
+readonly lesson_title='Функция - основни характеристики  Версия  .96 от 2009/10/28'
+readonly lesson_title_start='Електронен урок по програмиране.'
+# Message boxes of the program carry the program's name; one may come before the lesson window.
+readonly box_title_start='Електронен урок'
+# A hang guard, not a speed goal: slow sanitizer builds may raise it through the environment.
+readonly timeout_s=${LESSON_SMOKE_TIMEOUT:-20}
+
+fail() {
+    echo "e2e_smoke: FAIL: $*" >&2
+    if [[ -s ${work:-}/player.log ]]; then
+        echo "--- output of lesson-player ---" >&2
+        cat "$work/player.log" >&2
+    fi
+    exit 1
+}
+
+player=${1:-}
+[[ -n $player && -x $player ]] || fail "usage: smoke.sh PATH/TO/lesson-player (got '${player}')"
+player=$(cd "$(dirname "$player")" && pwd)/$(basename "$player")
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "e2e_smoke: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
+    exit 77
+fi
+for tool in xwininfo xprop; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (apt-get install x11-utils, or run script/test)"
+done
+
+# UTF-8 so that the X tools print the Cyrillic titles as they are.
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+xvfb_pid=''
+player_pid=''
+cleanup() {
+    [[ -n $player_pid ]] && kill -KILL "$player_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do
+    [[ $(wc -l <"$work/display") -ge 1 ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+display_number=$(head -n 1 "$work/display")
+[[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display_number"
+unset WAYLAND_DISPLAY
+
+mkdir "$work/lesson"
+(cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
+player_pid=$!
+
+# Prints "ID<TAB>TITLE" for every top-level window that is on screen.
+viewable_windows() {
+    local id title
+    for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        title=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
+        printf '%s\t%s\n' "$id" "$title"
+    done
+}
+
+boxes_answered=0
+deadline=$((SECONDS + timeout_s))
+while ((SECONDS < deadline)); do
+    kill -0 "$player_pid" 2>/dev/null || {
+        wait "$player_pid"
+        fail "lesson-player exited with code $? before showing the lesson window"
+    }
+    while IFS=$'\t' read -r id title; do
+        if [[ $title == *"$lesson_title"* ]]; then
+            [[ $title == "$lesson_title_start"* && $title == *"$lesson_title" ]] \
+                || fail "lesson window has an unexpected title: '$title'"
+            echo "e2e_smoke: PASS: lesson window $id is on screen: '$title'" \
+                "(after answering $boxes_answered message box(es))"
+            exit 0
+        fi
+        if [[ $title == "$box_title_start"* && $title != "$lesson_title_start"* ]]; then
+            command -v xdotool >/dev/null 2>&1 \
+                || fail "message box '$title' needs an answer but xdotool is missing (apt-get install xdotool)"
+            ((boxes_answered < 10)) || fail "too many message boxes at startup, last: '$title'"
+            echo "e2e_smoke: answering message box $id '$title' with Enter"
+            timeout 5 xdotool windowfocus --sync "$id" key Return 2>/dev/null || true
+            boxes_answered=$((boxes_answered + 1))
+            sleep 0.5
+        fi
+    done < <(viewable_windows)
+    sleep 0.2
+done
+
+echo "--- windows on screen ---" >&2
+viewable_windows >&2
+fail "no window titled '...$lesson_title' appeared within $timeout_s s"
