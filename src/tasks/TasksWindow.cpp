@@ -19,7 +19,7 @@ constexpr forms::Colour BoxBack = rgb(0, 128, 0);
 constexpr forms::Colour BoxText = rgb(8, 0, 0);
 constexpr forms::Colour ClockText = rgb(255, 255, 255);
 
-struct BoxSpec {
+struct BoxDesign {
     int index;
     forms::Rect rect;
     const char16_t* toolTip;
@@ -67,7 +67,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::MessageBoxes
         list->setForeColour(rgb(201, 206, 206));
     }
 
-    const BoxSpec boxes[] = {
+    const BoxDesign boxes[] = {
         {1, {3820, 1000, 7700, 1605}, u" Определения, дефиниции за използваната терминология  ", u"Определение на термина", true, true},
         {2, {1680, 2650, 9850, 1035}, u" Съдържание на въпроси/условия на задачи  ", u"Условие на задачата", true, true},
         {4, {1680, 3720, 9850, 450}, u" Указания за текущия въпрос/задача  ", u"Указание към задачата", true, true},
@@ -76,19 +76,19 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::MessageBoxes
         {5, {480, 7680, 3255, 450}, u" Указания за текущия въпрос/задача  ", u"Служебно поле", false, false},
     };
     int tab = 3;
-    for (const BoxSpec& spec : boxes) {
-        auto& box = m_form.add<forms::TextBox>(u"Text_Un"_s, spec.index);
-        box.setGeometry(spec.rect);
-        box.setToolTip(QString::fromUtf16(spec.toolTip));
-        box.setAccessibleName(QString::fromUtf16(spec.accessibleName));
-        box.setLocked(spec.locked);
-        box.setVisible(spec.visible);
+    for (const BoxDesign& design : boxes) {
+        auto& box = m_form.add<forms::TextBox>(u"Text_Un"_s, design.index);
+        box.setGeometry(design.rect);
+        box.setToolTip(QString::fromUtf16(design.toolTip));
+        box.setAccessibleName(QString::fromUtf16(design.accessibleName));
+        box.setLocked(design.locked);
+        box.setVisible(design.visible);
         box.setBackColour(BoxBack);
         box.setForeColour(BoxText);
-        box.setTabIndex(spec.index == 1 ? 1 : tab++);
-        m_Text_Un[static_cast<size_t>(spec.index)] = &box;
-        if (spec.index <= 4)
-            box.onGotFocus = [this, i = spec.index] { Text_Un_GotFocus(i); };
+        box.setTabIndex(design.index == 1 ? 1 : tab++);
+        m_Text_Un[static_cast<size_t>(design.index)] = &box;
+        if (design.index <= 4)
+            box.onGotFocus = [this, i = design.index] { Text_Un_GotFocus(i); };
     }
 
     m_Chasownik_Label = &m_form.add<forms::Label>(u"Chasownik_Label"_s, 0);
