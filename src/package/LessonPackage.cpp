@@ -274,6 +274,20 @@ void forEachHolder(const QJsonObject& object, QStringView sectionName, QStringLi
     }
 }
 
+// Loads every holder of one section of package.json into `into`.
+template <typename T, typename Load>
+void loadSection(const QJsonObject& top, QStringView sectionName, const QString& base, QStringList& errors,
+                 QHash<QString, T>& into, Load load)
+{
+    const QJsonObject holders = section(top, sectionName, errors);
+    into.reserve(holders.size());
+    forEachHolder(holders, sectionName, errors, [&](const QString& holder, const QJsonValue& value) {
+        T item;
+        if (load(base, holder, value, item, errors))
+            into.insert(holder, std::move(item));
+    });
+}
+
 // Position of the first character the code page cannot hold, or -1.
 qsizetype firstUnencodable(QStringView text)
 {
@@ -350,32 +364,9 @@ bool LessonPackage::load(const QString& root, LessonPackage& out, QStringList& e
     }
     const QJsonObject top = doc.object();
 
-    const QJsonObject lists = section(top, u"lists", errors);
-    out.m_lists.reserve(lists.size());
-    forEachHolder(lists, u"lists", errors,
-                  [&](const QString& holder, const QJsonValue& value) {
-                      QStringList items;
-                      if (loadList(base, holder, value, items, errors))
-                          out.m_lists.insert(holder, std::move(items));
-                  });
-
-    const QJsonObject texts = section(top, u"texts", errors);
-    out.m_texts.reserve(texts.size());
-    forEachHolder(texts, u"texts", errors,
-                  [&](const QString& holder, const QJsonValue& value) {
-                      QString text;
-                      if (loadText(base, holder, value, text, errors))
-                          out.m_texts.insert(holder, std::move(text));
-                  });
-
-    const QJsonObject pictures = section(top, u"pictures", errors);
-    out.m_pictures.reserve(pictures.size());
-    forEachHolder(pictures, u"pictures", errors,
-                  [&](const QString& holder, const QJsonValue& value) {
-                      Picture picture;
-                      if (loadPicture(base, holder, value, picture, errors))
-                          out.m_pictures.insert(holder, std::move(picture));
-                  });
+    loadSection(top, u"lists", base, errors, out.m_lists, loadList);
+    loadSection(top, u"texts", base, errors, out.m_texts, loadText);
+    loadSection(top, u"pictures", base, errors, out.m_pictures, loadPicture);
 
     // Only holders that failed to load are absent for a reason already reported.
     if (errors.size() == errorsBefore) {
