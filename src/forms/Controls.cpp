@@ -212,10 +212,10 @@ void ListBox::setListIndex(int i)
 {
     if (i < -1 || i >= count())
         return;
-    if (i == m_listIndex)
-        return;
-    m_listIndex = i;
-    changed(Property::ListIndex);
+    if (i != m_listIndex) {
+        m_listIndex = i;
+        changed(Property::ListIndex);
+    }
     if (i >= 0 && onClick)
         onClick();
 }

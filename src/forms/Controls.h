@@ -156,8 +156,8 @@ public:
 
     // The selected position, -1 for none.
     int listIndex() const { return m_listIndex; }
-    // Selecting from code runs the click handling at once, as a click would, whenever the
-    // selection moves to an entry. Clearing the selection (-1) raises nothing.
+    // Selecting an entry from code runs the click handling at once, as a click would, also when
+    // that entry is already selected. Clearing the selection (-1) raises nothing.
     void setListIndex(int i);
     // Called by a view for the user's click or keyboard selection: always raises the click.
     void userSelect(int i);

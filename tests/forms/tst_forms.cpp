@@ -10,7 +10,7 @@ class TestForms : public QObject {
 private Q_SLOTS:
     void sortedListKeepsCaseInsensitiveOrder_data();
     void sortedListKeepsCaseInsensitiveOrder();
-    void codeSelectionRunsClickOnlyWhenMovingToAnEntry();
+    void codeSelectionRunsClickForEveryEntry();
     void userSelectionAlwaysRunsClick();
     void selectionFromCodeIsHandledAtOnceNested();
     void editingAListKeepsTheSelectedEntry();
@@ -51,7 +51,7 @@ void TestForms::sortedListKeepsCaseInsensitiveOrder()
     QCOMPARE(all.items(), expected);
 }
 
-void TestForms::codeSelectionRunsClickOnlyWhenMovingToAnEntry()
+void TestForms::codeSelectionRunsClickForEveryEntry()
 {
     forms::Form form(u"F"_s);
     auto& list = form.add<forms::ListBox>(u"L"_s, 0);
@@ -59,11 +59,11 @@ void TestForms::codeSelectionRunsClickOnlyWhenMovingToAnEntry()
     QList<int> clicks;
     list.onClick = [&] { clicks.append(list.listIndex()); };
     list.setListIndex(1);
-    list.setListIndex(1);   // no move
+    list.setListIndex(1);   // the selected entry again: handled again
     list.setListIndex(-1);  // cleared: nothing to handle
     list.setListIndex(5);   // no such entry: ignored
     list.setListIndex(0);
-    QCOMPARE(clicks, (QList<int>{1, 0}));
+    QCOMPARE(clicks, (QList<int>{1, 1, 0}));
     QCOMPARE(list.listIndex(), 0);
 }
 
