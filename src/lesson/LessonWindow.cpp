@@ -1,4 +1,5 @@
 #include "LessonWindow.h"
+#include "PictureWindow.h"
 
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
@@ -41,11 +42,12 @@ std::int16_t toInt16(double value)
 }  // namespace
 
 LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks,
-                           tasks::ChooserWindow& chooser, platform::Directory& directory,
+                           tasks::ChooserWindow& chooser, PictureWindow& pictures, platform::Directory& directory,
                            platform::MessageBoxes& messages, platform::Terminator& terminator)
     : m_package(package),
       m_tasks(tasks),
       m_chooser(chooser),
+      m_pictures(pictures),
       m_directory(directory),
       m_messages(messages),
       m_terminator(terminator)
@@ -182,6 +184,15 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
         m_awtori[static_cast<size_t>(i)] = &m_awtor0->addChild(u"awtori"_s, i, QString::fromUtf16(authors[i - 1]));
 
     m_Izhod->onClick = [this] { Izhod_Click(); };
+    m_mnu_Wyprosi->onClick = [this] { mnu_Wyprosi_Click(); };
+    for (int i = 1; i <= 9; ++i)
+        m_Sydyrv_pla[static_cast<size_t>(i)]->onClick = [this, i] { Sydyrv_pla_Click(i); };
+    for (int i = 1; i <= 3; ++i)
+        m_awtori[static_cast<size_t>(i)]->onClick = [this, i] { awtori_Click(i); };
+    plan.onClick = [this] { List_Ur_Click(); };
+    picture.onClick = [this] { Picture_Ur_Click(); };
+    m_Timer1->onTimer = [this] { Timer1_Timer(); };
+    m_form.onMouseDown = [this](forms::MouseButton button, int x, int y) { Form_MouseDown(button, x, y); };
     // Closing the window is leaving the lesson: the same question, the same record.
     m_form.onCloseRequest = [this] { Izhod_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
@@ -629,6 +640,213 @@ void LessonWindow::measureProgressBar(int row)
     // Each covered point moves the same width from red to green.
     Strip_Geometry[30] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[25]))
                                             / std::max<long>(Point_Count, 1));
+}
+
+void LessonWindow::List_Ur_Click()
+{
+    if (Read_Setting(10) < 1)
+        return;
+    const QStringList& plan = m_package.list(h::Plan_Sorel, 0);
+    const auto n = static_cast<int>(plan.size()) - 1;
+    const int k = List_Ur(0).listIndex() + 1;
+    // Only a selected entry of the plan has a clock to hand over.
+    if (k < 1 || k > MaxPoints)
+        return;
+    Point_Time[0] = static_cast<std::int16_t>(k);
+
+    // The shown title is the stored entry without its number; the stored entry's index picks the
+    // text and the picture. When several entries end in the title the last one wins.
+    const QString shown = List_Ur(0).item(k - 1);
+    int j = 0;
+    for (int i = 0; i <= n; ++i) {
+        const QString& entry = plan.at(i);
+        if (QStringView(entry).right(shown.size()) == shown) {
+            j = i;
+            Text_U(1).setText(m_package.text(h::Podtochki, j));
+        }
+    }
+
+    Point_Picture = std::trunc(platform::readNumber(m_package.item(h::Spi_GR, 3, j)));
+    if (Point_Picture > 0) {
+        Picture_Ur(0).setPicture(m_package.picture(h::Grafika_G, static_cast<int>(Point_Picture)).source);
+        Picture_Source = 1;
+    } else {
+        Picture_Ur(0).setPicture(m_package.picture(h::Grafika_W, 1).source);
+    }
+
+    const auto pk = static_cast<size_t>(k);
+    if (Point_Done[pk] == 0) {
+        const std::int16_t t = Read_Setting(18) < 1
+                                   ? toInt16(platform::readNumber(m_package.item(h::Wremena, 2, k)))
+                                   : Point_Time[pk];
+        Point_Time[pk] = t;
+        if (t < 1) {
+            // A point without a budget has nothing to count down: it is covered as it is
+            // chosen, so that it never blocks the tasks menu or runs the clock below zero.
+            Point_Time[pk] = 0;
+            Point_Covered(k);
+        } else {
+            Strip_Steps = t;
+            Set_Point_Bar(Strip_Row - 2);
+        }
+    }
+
+    if (Read_Setting(17) < 1)
+        List_Ur(0).setEnabled(false);
+}
+
+void LessonWindow::Timer1_Timer()
+{
+    ++Tick_Count;
+    if (Tick_Count % 10 == 0)
+        Clock_Second();
+}
+
+void LessonWindow::Clock_Second()
+{
+    if (Point_Time[0] == 0)
+        return;
+    const int p = List_Ur(0).listIndex() + 1;
+    // The clock counts only a selected point of the plan.
+    if (p < 1 || p > MaxPoints)
+        return;
+    const auto pp = static_cast<size_t>(p);
+    if (Point_Time[pp] <= 0) {
+        Stop_Point_Bar();
+        return;
+    }
+    if (Read_Setting(13) > 0) {
+        Shape_Lenta(0).setVisible(true);
+        Shape_Lenta(1).setVisible(true);
+        mnu_Wyprosi().setEnabled(false);
+    }
+    --Point_Time[pp];
+
+    auto& g = Strip_Geometry;
+    g[12] -= g[20];
+    g[15] -= g[20];
+    if (g[15] < 1)
+        g[15] = 0;
+    g[16] += g[20];
+    auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
+    Shape_Lenta(0).setHeight(whole(g[15]));
+    Shape_Lenta(1).setTop(whole(g[12]));
+    Shape_Lenta(1).setHeight(whole(g[16]));
+
+    // The bar stays on screen until the next second hides it.
+    if (Point_Time[pp] == 0)
+        Point_Covered(p);
+}
+
+void LessonWindow::Point_Covered(int p)
+{
+    Point_Done[static_cast<size_t>(p)] = 1;
+    if (Point_Done[0] > 0)
+        --Point_Done[0];
+    if (Point_Done[0] == 0)
+        mnu_Wyprosi().setEnabled(true);
+    if (Read_Setting(16) == 1)
+        mnu_Wyprosi().setEnabled(true);
+    Advance_Progress();
+}
+
+void LessonWindow::Stop_Point_Bar()
+{
+    Shape_Lenta(0).setVisible(false);
+    Shape_Lenta(1).setVisible(false);
+    List_Ur(0).setEnabled(true);
+}
+
+void LessonWindow::Advance_Progress()
+{
+    if (Read_Setting(19) < 1) {
+        Shape_Lenta(2).setVisible(false);
+        Shape_Lenta(3).setVisible(false);
+        return;
+    }
+    Shape_Lenta(2).setVisible(true);
+    Shape_Lenta(3).setVisible(true);
+    Label_U(1).setToolTip(
+        u" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната (червената) оставащият "_s);
+
+    auto& g = Strip_Geometry;
+    if (g[29] > static_cast<float>(Point_Count - 1))
+        return;
+    g[29] += 1;
+    g[21] += g[30];
+    g[25] -= g[30];
+    if (g[25] < 10) {
+        g[25] = 0;
+        Shape_Lenta(2).setVisible(false);
+    }
+    g[26] += g[30];
+    auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
+    Shape_Lenta(2).setLeft(whole(g[21]));
+    Shape_Lenta(2).setWidth(whole(g[25]));
+    Shape_Lenta(3).setWidth(whole(g[26]));
+}
+
+void LessonWindow::Sydyrv_pla_Click(int i)
+{
+    Text_U(1).setText(m_package.text(h::Dopyln_M, i));
+    // Without a picture of their own the information texts leave the point's picture in place.
+    const package::Picture information = m_package.picture(h::Grafika_W, 3);
+    if (information != m_package.picture(h::Grafika_W, 1)) {
+        Picture_Ur(0).setPicture(information.source);
+        Point_Picture = 3;
+        Picture_Source = 2;
+    }
+}
+
+void LessonWindow::awtori_Click(int i)
+{
+    Text_U(1).setText(m_package.text(h::Reklama_Par, i));
+    if (i == 1) {
+        Point_Picture = 2;
+        Picture_Source = 2;
+        Picture_Ur(0).setPicture(m_package.picture(h::Grafika_W, 2).source);
+    }
+}
+
+void LessonWindow::Form_MouseDown(forms::MouseButton button, int /*x*/, int /*y*/)
+{
+    if (button == forms::MouseButton::Right)
+        m_form.popupMenu(mnu_Sydyrv_plan());
+}
+
+void LessonWindow::Picture_Ur_Click()
+{
+    if (!(Point_Picture >= 1))
+        return;
+    QStringView store;
+    if (Picture_Source == 1)
+        store = h::Grafika_G;
+    else if (Picture_Source == 2)
+        store = h::Grafika_W;
+    else
+        return;
+    const package::Picture picture = m_package.picture(store, static_cast<int>(Point_Picture));
+    const QSize natural = PictureWindow::naturalSize(picture);
+    const std::int16_t width = toInt16(natural.width());
+    const int height = natural.height();
+    // The whole picture is already in view.
+    if (Picture_Ur(0).width() > width && Picture_Ur(0).height() > height)
+        return;
+    m_pictures.Show_Full_Size(picture, {width, height}, {100, 100});
+}
+
+void LessonWindow::mnu_Wyprosi_Click()
+{
+    Timer1().setEnabled(false);
+    m_form.hide();
+    m_tasks.Timer_n().setEnabled(true);
+    forms::ListBox& taskList = m_tasks.List_Un(1);
+    if (taskList.listIndex() < 0) {
+        // Selecting runs the task window's handling at once: the first task is shown.
+        taskList.setListIndex(0);
+        List_Ur(1).setItem(2, QString::number(taskList.listIndex()));
+    }
+    m_tasks.form().show();
 }
 
 }  // namespace lesson

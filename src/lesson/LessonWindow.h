@@ -22,12 +22,14 @@ class ChooserWindow;
 
 namespace lesson {
 
+class PictureWindow;
+
 // The lesson window `Sorel`: the startup window. Its load step brings the whole lesson up; it
 // lives for the whole run.
 class LessonWindow {
 public:
     LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks, tasks::ChooserWindow& chooser,
-                 platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
+                 PictureWindow& pictures, platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
     LessonWindow(const LessonWindow&) = delete;
     LessonWindow& operator=(const LessonWindow&) = delete;
 
@@ -65,6 +67,25 @@ public:
     void Form_Resize();
     void Set_Point_Bar(int row);
     void Init_Progress_Bar();
+
+    // Plan navigation: shows the chosen point and hands its budget to the clock.
+    void List_Ur_Click();
+    // The lesson clock: a tick every 100 ms, a step every tenth tick.
+    void Timer1_Timer();
+    void Clock_Second();
+    void Stop_Point_Bar();
+    void Advance_Progress();
+
+    // Information and authors menus, and the pop-up of the information menu.
+    void Sydyrv_pla_Click(int i);
+    void awtori_Click(int i);
+    void Form_MouseDown(forms::MouseButton button, int x, int y);
+    // Opens the current picture at full size when the box cuts it off.
+    void Picture_Ur_Click();
+    // Over to the tasks window: the lesson clock stops, the task clock starts.
+    void mnu_Wyprosi_Click();
+    // The full-size picture window, shared with the tasks window.
+    PictureWindow& pictureWindow() { return m_pictures; }
     // Leaving the lesson: asks, writes the answers record, ends the program.
     void Izhod_Click();
     void Write_Answers_Record();
@@ -97,6 +118,8 @@ public:
 private:
     void Form_Load();
     QString caption() const;
+    // Marks point p covered: counts it, releases the tasks menu by the rules, moves the progress bar.
+    void Point_Covered(int p);
     // Red and green parts of the progress bar for the layout row of its red part.
     void measureProgressBar(int row);
     // The laid-out controls in layout order: both windows' groups, one row each.
@@ -105,6 +128,7 @@ private:
     package::LessonPackage& m_package;
     tasks::TasksWindow& m_tasks;
     tasks::ChooserWindow& m_chooser;
+    PictureWindow& m_pictures;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
     platform::Terminator& m_terminator;

@@ -7,8 +7,9 @@ Session::Session(package::LessonPackage package, platform::Directory& directory,
     : m_package(std::move(package)),
       m_tasks(m_package, messages),
       m_chooser(m_package),
-      m_lesson(m_package, m_tasks, m_chooser, directory, messages, terminator)
+      m_lesson(m_package, m_tasks, m_chooser, m_pictures, directory, messages, terminator)
 {
+    m_tasks.attach(m_lesson, m_chooser);
 }
 
 void Session::start()
@@ -18,7 +19,7 @@ void Session::start()
 
 std::vector<forms::Form*> Session::forms()
 {
-    return {&m_lesson.form(), &m_tasks.form(), &m_chooser.form()};
+    return {&m_lesson.form(), &m_tasks.form(), &m_chooser.form(), &m_pictures.form()};
 }
 
 }  // namespace lesson

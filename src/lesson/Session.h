@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson/LessonWindow.h"
+#include "lesson/PictureWindow.h"
 #include "package/LessonPackage.h"
 #include "tasks/ChooserWindow.h"
 #include "tasks/TasksWindow.h"
@@ -23,12 +24,14 @@ public:
     LessonWindow& lessonWindow() { return m_lesson; }
     tasks::TasksWindow& tasksWindow() { return m_tasks; }
     tasks::ChooserWindow& chooserWindow() { return m_chooser; }
+    PictureWindow& pictureWindow() { return m_pictures; }
     std::vector<forms::Form*> forms();
 
 private:
     package::LessonPackage m_package;
     tasks::TasksWindow m_tasks;
     tasks::ChooserWindow m_chooser;
+    PictureWindow m_pictures;
     LessonWindow m_lesson;
 };
 

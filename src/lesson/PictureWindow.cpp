@@ -1,0 +1,47 @@
+#include "PictureWindow.h"
+
+#include <QImageReader>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lesson {
+
+const QString PictureWindow::Caption = u"Пълен размер на графиката"_s;
+
+PictureWindow::PictureWindow()
+{
+    m_form.setCaption(Caption);
+    m_form.setClientSize(3535, 3535);
+    m_form.setAccessibleDescription(u"Изображението в пълен размер"_s);
+    m_display = &m_form.add<forms::PictureBox>(u"Grafika_G"_s, 0);
+    m_display->setGeometry({20, 20, 3495, 3495});
+    m_display->setAccessibleName(u"Изображение в пълен размер"_s);
+}
+
+forms::PictureBox& PictureWindow::Grafika_G(int i)
+{
+    Q_ASSERT(i == 0);
+    return *m_display;
+}
+
+QSize PictureWindow::naturalSize(const package::Picture& picture)
+{
+    if (picture.isEmpty())
+        return {0, 0};
+    const QSize pixels = QImageReader(picture.source).size();
+    if (!pixels.isValid())
+        return {0, 0};
+    return pixels * TwipsPerPixel;
+}
+
+void PictureWindow::Show_Full_Size(const package::Picture& picture, QSize size, QSize margin)
+{
+    m_display->setWidth(size.width());
+    m_display->setHeight(size.height());
+    m_display->setPicture(picture.source);
+    // The forms know only the client area, so the margin is added to that.
+    m_form.setClientSize(size.width() + margin.width(), size.height() + margin.height());
+    m_form.show();
+}
+
+}  // namespace lesson

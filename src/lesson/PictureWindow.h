@@ -1,0 +1,39 @@
+#pragma once
+
+#include "forms/Form.h"
+#include "package/LessonPackage.h"
+
+#include <QSize>
+
+namespace lesson {
+
+// The full-size picture window `Sorel_Gra`: one display box that shows a lesson picture whole,
+// beside the lesson, until the user closes it. The pictures themselves stay in the package.
+class PictureWindow {
+public:
+    // The design's 96 dpi: one pixel of a picture is 15 twips.
+    static constexpr int TwipsPerPixel = 15;
+
+    PictureWindow();
+    PictureWindow(const PictureWindow&) = delete;
+    PictureWindow& operator=(const PictureWindow&) = delete;
+
+    forms::Form& form() { return m_form; }
+    forms::PictureBox& Grafika_G(int i);  // 0: the display box
+
+    // A picture's natural size in twips, read from its header without decoding it; an empty or
+    // unreadable picture has no size (0 × 0).
+    static QSize naturalSize(const package::Picture& picture);
+
+    // Shows the picture in the display box at the given size, the window that much larger, and
+    // brings the window up (or, if it is open, gives it the new picture and size).
+    void Show_Full_Size(const package::Picture& picture, QSize size, QSize margin);
+
+    static const QString Caption;
+
+private:
+    forms::Form m_form{QStringLiteral("Sorel_Gra")};
+    forms::PictureBox* m_display = nullptr;
+};
+
+}  // namespace lesson
