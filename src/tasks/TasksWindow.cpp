@@ -1,9 +1,17 @@
 #include "TasksWindow.h"
 
+#include "ChooserWindow.h"
+#include "lesson/LessonWindow.h"
+#include "lesson/PictureWindow.h"
+
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
 #include "package/Settings.h"
 #include "platform/Numbers.h"
+#include "platform/Windows1251.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using forms::rgb;
@@ -11,6 +19,8 @@ using forms::rgb;
 namespace tasks {
 
 const QString TasksWindow::StoredCaption = u"Задачи и речник към урока по програмиране."_s;
+const QString TasksWindow::HintNotice = u"Имате достъп до допълнително упътване за въпроса"_s;
+const QString TasksWindow::SolutionRefused = u"Нямате достъп за раглеждане на решението!"_s;
 
 namespace {
 
@@ -125,7 +135,24 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::MessageBoxes
     m_mnu_ZapReshen[2] = &m_zap_resheshenie->addChild(u"mnu_ZapReshen"_s, 2, u"Запис само решение"_s);
     m_mnu_ZapReshen[3] = &m_zap_resheshenie->addChild(u"mnu_ZapReshen"_s, 3, u"Решение на автора"_s);
 
+    terms.onClick = [this] { List_Un_Click(0); };
+    m_Picture_Un->onClick = [this] { Picture_Un_Click(); };
+    taskList.onClick = [this] { List_Un_Click(1); };
+    m_Timer_n->onTimer = [this] { Timer_n_Timer(); };
+    m_mnu_IzhodN->onClick = [this] { mnu_IzhodN_Click(); };
+    m_mnu_All_zadachi->onClick = [this] { mnu_All_zadachi_Click(); };
+    m_mnu_Tip_Wid->onClick = [this] { mnu_Tip_Wid_Click(); };
+    // Closing the window is going back to the lesson: the window is only ever hidden.
+    m_form.onCloseRequest = [this] { mnu_IzhodN_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
+}
+
+void TasksWindow::attach(lesson::LessonWindow& lesson, ChooserWindow& chooser)
+{
+    m_lesson = &lesson;
+    m_chooser = &chooser;
+    chooser.Wremena(3).onClick = [this] { Wremena_Click(3); };
+    chooser.Wremena(5).onClick = [this] { Wremena_Click(5); };
 }
 
 forms::PictureBox& TasksWindow::Picture_Un(int i)
@@ -194,6 +221,295 @@ void TasksWindow::Form_Load()
     // once the configuration has been read.
     if (Read_Task_Setting(15) < 1)
         mnu_ZapReshen(1).setEnabled(false);
+}
+
+double TasksWindow::number(QStringView holder, int index, int item) const
+{
+    return platform::readNumber(m_package.item(holder, index, item));
+}
+
+int TasksWindow::selectedTask() const
+{
+    return m_List_Un[1]->listIndex() + 1;
+}
+
+void TasksWindow::List_Un_Click(int index)
+{
+    namespace h = package::holder;
+    forms::ListBox& service = m_lesson->List_Ur(1);
+    if (index == 0) {
+        const forms::ListBox& terms = List_Un(0);
+        service.setItem(1, QString::number(terms.listIndex()));
+        const QString chosen = terms.item(terms.listIndex());
+        const QStringList& glossary = m_package.list(h::glos_All, 0);
+        for (int i = 0; i < glossary.size(); ++i) {
+            if (glossary.at(i) == chosen) {
+                Text_Un(1).setText(m_package.text(h::Glos, i));
+                Chosen_Term = static_cast<std::uint8_t>(i);
+            }
+        }
+        Picture_Mode = 0;
+        Show_Item_Picture(Chosen_Term);
+        return;
+    }
+    if (index != 1)
+        return;
+
+    int p = List_Un(1).listIndex();
+    const int r = p + 1 == Current_Task ? 1 : Confirm_Task_Change();
+    if (r < 1) {
+        List_Un(1).setListIndex(0);
+        Current_Task = 1;
+        service.setItem(2, u"1"_s);
+    }
+    p = List_Un(1).listIndex();
+    if (number(h::Wremena, 1, p + 1) > 0)
+        Text_Un(0).setLocked(false);
+    Show_Task();
+}
+
+int TasksWindow::Confirm_Task_Change()
+{
+    Timer_n().setEnabled(false);
+    int result = 1;
+    if (Greska_Otgowor2(2) == u"No"_s) {
+        result = std::max(Current_Task - 1, 0);
+        List_Un(1).setListIndex(result);
+    }
+    Timer_n().setEnabled(true);
+    return result;
+}
+
+void TasksWindow::Show_Task()
+{
+    namespace h = package::holder;
+    forms::ListBox& service = m_lesson->List_Ur(1);
+    const int t = selectedTask();
+    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(25) > 0) {
+        if (Greska_Otgowor2(3) != u"Yes"_s) {
+            // Declining the task already being worked on leaves it as it is; selecting it again
+            // would only ask the same question once more, for as long as the answer is no.
+            if (t != Current_Task)
+                List_Un(1).setListIndex(Current_Task - 1);
+            return;
+        }
+    }
+    List_Un(3).setItem(Current_Task, Text_Un(0).text());
+    if (platform::readNumber(service.item(2)) != t) {
+        Chasownik_Label(0).setCaption(QString());
+        Set_Task_Times(1);
+    }
+    Current_Task = static_cast<std::int16_t>(t);
+    service.setItem(2, QString::number(t));
+    for (int i : {2, 3, 4})
+        Text_Un(i).setText(QString());
+    Picture_Mode = 1;
+    Show_Item_Picture(t);
+
+    const QStringList& lines = m_package.list(h::Uslowie_L, t);
+    QString condition;
+    const auto first = static_cast<int>(number(h::Redowe_L, 1, t));
+    const auto end = static_cast<int>(number(h::Redowe_L, 2, t));
+    for (int j = first; j < end; ++j)
+        condition += u"\r\n"_s + Fn_Decrypt(lines.value(j));
+    Text_Un(2).setText(condition);
+    Text_Un(0).setText(List_Un(3).item(t));
+}
+
+void TasksWindow::Show_Item_Picture(int n)
+{
+    namespace h = package::holder;
+    const double v = number(h::Spi_GR, Picture_Mode, n);
+    if (v < 1)
+        Picture_Un(0).setPicture(m_package.picture(h::Grafika_W, 1).source);
+    else
+        Picture_Un(0).setPicture(m_package.picture(h::Grafika_G, static_cast<int>(platform::roundHalfEven(v))).source);
+}
+
+void TasksWindow::Picture_Un_Click()
+{
+    namespace h = package::holder;
+    if (Picture_Un(0).picture() == m_package.picture(h::Grafika_W, 1).source)
+        return;
+    const int t = selectedTask();
+    QString chosen;
+    if (Picture_Mode == 0)
+        chosen = m_package.item(h::Spi_GR, 0, Chosen_Term);
+    else if (Picture_Mode == 1 || platform::readNumber(m_package.item(h::Spi_GR, 2, t)) >= 1
+             || platform::readNumber(m_package.item(h::Spi_GR, 1, t)) <= 0)
+        chosen = m_package.item(h::Spi_GR, Picture_Mode, t);
+    else
+        chosen = m_package.item(h::Spi_GR, 1, t);  // a solution without its own picture shows the condition's
+    Full_View_Picture = platform::readNumber(chosen);
+    const int n = static_cast<int>(platform::roundHalfEven(Full_View_Picture));
+    const package::Picture picture = m_package.picture(h::Grafika_G, n);
+    const QSize natural = lesson::PictureWindow::naturalSize(picture);
+    if (natural.isEmpty())
+        return;
+    if (Picture_Un(0).width() > natural.width() && Picture_Un(0).height() > natural.height())
+        return;
+    m_lesson->pictureWindow().Show_Full_Size(picture, natural, {100, 150});
+}
+
+QString TasksWindow::Fn_Decrypt(const QString& text) const
+{
+    if (Read_Task_Setting(31) < 1 || text.isEmpty())
+        return text;
+    QString reversed = text;
+    std::reverse(reversed.begin(), reversed.end());
+    reversed.chop(1);  // the stored line's first character is not part of the text
+    QString out;
+    out.reserve(reversed.size());
+    int k = 0;
+    for (const QChar c : std::as_const(reversed)) {
+        k = (k + 1) % ScrambleCycle;
+        const auto encoded = platform::cp1251::encode(QStringView(&c, 1));
+        const auto code = encoded.ok() ? static_cast<unsigned char>(encoded.bytes.at(0)) : static_cast<unsigned char>('?');
+        out.append(platform::cp1251::decodeByte(static_cast<unsigned char>(code ^ (k + ScrambleOffset))));
+    }
+    return out;
+}
+
+void TasksWindow::Set_Task_Times(int kind)
+{
+    namespace h = package::holder;
+    const int t = selectedTask();
+    const double level = number(h::Wremena, 4, t);
+    double m = 1;
+    if (level > 1)
+        m = 10;
+    if (level > 2)
+        m = 1000;
+    if (kind == 1)
+        Task_Time_Left = m * number(h::Wremena, 1, t);
+    else if (kind == 2)
+        Hint_Threshold = m * number(h::Wremena, 0, t);
+}
+
+void TasksWindow::Timer_n_Timer()
+{
+    namespace h = package::holder;
+    const int t = selectedTask();
+    if (t < 1 || !Text_Un(3).text().isEmpty())
+        return;
+    if (Text_Un(0).isLocked()) {
+        Task_Time_Left = 0;
+        Chasownik_Label(0).setCaption(QString());
+        Release_Hint();
+        fillSolutionBox(t);
+        return;
+    }
+    if (Task_Time_Left > 0) {
+        Task_Time_Left -= 0.1;
+        const double shown = Task_Time_Left > 0 ? std::floor(Task_Time_Left) : 0;
+        Chasownik_Label(0).setCaption(platform::writePlain(shown));
+        Set_Task_Times(2);
+        const double elapsed = number(h::Wremena, 1, t) - Task_Time_Left;
+        Text_Un(5).setText(platform::writePlain(elapsed));
+        // Slot 5 is read whole from the lesson's copy of the register.
+        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson->Otgowori(2).item(5)));
+        if (elapsed - Hint_Threshold > -1 && hintsByTime > 0) {
+            Release_Hint();
+            m_package.list(h::Wremena, 0)[t] = u"0"_s;
+        }
+    } else {
+        Task_Time_Over();
+    }
+}
+
+void TasksWindow::fillSolutionBox(int t)
+{
+    if (Read_Task_Setting(6) < 1 && t > 1)
+        Text_Un(3).setText(SolutionRefused);
+    else
+        Show_Author_Solution();
+}
+
+void TasksWindow::Task_Time_Over()
+{
+    namespace h = package::holder;
+    const int t = selectedTask();
+    Text_Un(0).setLocked(true);
+    m_package.list(h::Wremena, 1)[t] = u"0"_s;
+    m_package.list(h::Wremena, 0)[t] = u"0"_s;
+    fillSolutionBox(t);
+}
+
+void TasksWindow::Release_Hint()
+{
+    namespace h = package::holder;
+    if (!Text_Un(4).text().isEmpty())
+        return;
+    const int t = selectedTask();
+    const QString notice = HintNotice + u"\r\n"_s;
+    const int hintLine = Read_Task_Setting(31) > 0 ? 1 : 0;
+    Text_Un(4).setText(notice + u"\r\n"_s + Fn_Decrypt(m_package.item(h::Uslowie_L, t, hintLine)));
+}
+
+void TasksWindow::Show_Author_Solution()
+{
+    namespace h = package::holder;
+    if (!Text_Un(0).isLocked())
+        return;
+    const int t = selectedTask();
+    const QStringList& lines = m_package.list(h::Uslowie_L, t);
+    QString solution;
+    for (int j = static_cast<int>(number(h::Redowe_L, 2, t)); j < lines.size(); ++j)
+        solution += u"\r\n"_s + Fn_Decrypt(lines.at(j));
+    Text_Un(3).setText(solution);
+    Picture_Mode = 2;
+    Show_Item_Picture(t);
+}
+
+void TasksWindow::mnu_IzhodN_Click()
+{
+    forms::ListBox& service = m_lesson->List_Ur(1);
+    List_Un(3).setItem(selectedTask(), Text_Un(0).text());
+    service.setItem(2, QString::number(List_Un(1).listIndex()));
+    Timer_n().setEnabled(false);
+    m_lesson->Timer1().setEnabled(true);
+    m_lesson->form().show();
+    service.setItem(3, platform::writePlain(Task_Time_Left));
+    m_form.hide();
+}
+
+void TasksWindow::mnu_All_zadachi_Click()
+{
+    namespace h = package::holder;
+    const int remembered = List_Un(1).listIndex();
+    List_Un(1).clear();
+    const QStringList& taskNumbers = m_package.list(h::Uslowie_L, 0);
+    for (qsizetype i = 1; i < taskNumbers.size(); ++i)
+        List_Un(1).addItem(taskNumbers.at(i));
+    List_Un(1).setListIndex(remembered);
+    mnu_All_zadachi().setEnabled(false);
+    mnu_All_zadachi().setCaption(u"+0 задачи"_s);
+}
+
+void TasksWindow::mnu_Tip_Wid_Click()
+{
+    namespace h = package::holder;
+    forms::ListBox& levels = m_chooser->Wremena(3);
+    forms::ListBox& kinds = m_chooser->Wremena(5);
+    levels.clear();
+    kinds.clear();
+    for (int i = 1; i <= List_Un(1).count(); ++i) {
+        const QString task = u" за задача "_s + QString::number(i);
+        levels.addItem(u"Сложност "_s + m_package.item(h::Wremena, 4, i) + task);
+        kinds.addItem(m_package.item(h::Wremena, 6, i) + task);
+    }
+    m_chooser->form().show();
+}
+
+void TasksWindow::Wremena_Click(int index)
+{
+    forms::ListBox& clicked = m_chooser->Wremena(index);
+    const QString s = clicked.item(clicked.listIndex());
+    m_chooser->Wremena(index == 3 ? 5 : 3).setListIndex(-1);
+    const auto c = static_cast<int>(platform::roundHalfEven(platform::readNumber(s.right(2)))) - 1;
+    m_lesson->List_Ur(1).setItem(2, QString::number(c));
+    m_chooser->form().hide();
+    List_Un(1).setListIndex(c);
 }
 
 }  // namespace tasks

@@ -12,8 +12,18 @@ class LessonPackage;
 namespace platform {
 class MessageBoxes;
 }
+namespace lesson {
+class LessonWindow;
+}
 
 namespace tasks {
+
+class ChooserWindow;
+
+// The key of the scrambled storage of task lines: a counter running round this cycle, plus the
+// offset, combined with each character's code. The shipped lesson stores its lines plain.
+inline constexpr int ScrambleCycle = 7;
+inline constexpr int ScrambleOffset = 3;
 
 // The tasks and dictionary window `Sorel_n`: terms with definitions and pictures, the task list,
 // condition, hint, solution and answer boxes, the task clock. Created hidden while the lesson
@@ -39,6 +49,29 @@ public:
     forms::MenuItem& zap_resheshenie() { return *m_zap_resheshenie; }
     forms::MenuItem& mnu_ZapReshen(int i);
 
+    // The windows this one works with; set once, before the lesson starts.
+    void attach(lesson::LessonWindow& lesson, ChooserWindow& chooser);
+
+    // Choosing a term or a task, and the task clock.
+    void List_Un_Click(int index);
+    int Confirm_Task_Change();
+    void Show_Task();
+    void Show_Item_Picture(int n);
+    void Picture_Un_Click();
+    QString Fn_Decrypt(const QString& text) const;
+    void Set_Task_Times(int kind);
+    void Timer_n_Timer();
+    void Release_Hint();
+    void Show_Author_Solution();
+    void Task_Time_Over();
+    // Back to the lesson, with the answer kept.
+    void mnu_IzhodN_Click();
+    // All task numbers into the task list.
+    void mnu_All_zadachi_Click();
+    // The level and kind chooser.
+    void mnu_Tip_Wid_Click();
+    void Wremena_Click(int index);
+
     // Value of settings slot n from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No".
@@ -57,13 +90,22 @@ public:
     QString Save_File_Name;
 
     static const QString StoredCaption;
+    static const QString HintNotice;
+    static const QString SolutionRefused;
     static constexpr forms::Colour FocusHighlight = forms::rgb(125, 110, 105);
 
 private:
     void Form_Load();
+    // Whole number of a package list item (task tables are per task number).
+    double number(QStringView holder, int index, int item) const;
+    // The task shown by the task list's selection (its position + 1).
+    int selectedTask() const;
+    void fillSolutionBox(int t);
 
     package::LessonPackage& m_package;
     platform::MessageBoxes& m_messages;
+    lesson::LessonWindow* m_lesson = nullptr;
+    ChooserWindow* m_chooser = nullptr;
     forms::Form m_form{QStringLiteral("Sorel_n")};
     forms::PictureBox* m_Picture_Un = nullptr;
     std::array<forms::ListBox*, 5> m_List_Un{};
