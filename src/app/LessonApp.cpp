@@ -5,6 +5,7 @@
 #include "platform/Process.h"
 #include "qtui/QtDesktop.h"
 #include "qtui/QtMessageBoxes.h"
+#include "qtui/QtScreenFonts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -64,7 +65,8 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
     platform::LocalDirectory directory;
     qtui::QtMessageBoxes messages;
     platform::ImmediateExit terminator;
-    lesson::Session session(package::LessonPackage::shipped(), directory, messages, terminator);
+    qtui::QtScreenFonts fonts;
+    lesson::Session session(package::LessonPackage::shipped(), directory, messages, terminator, fonts);
 
     qtui::QtDesktop desktop;
     for (forms::Form* form : session.forms())

@@ -1,6 +1,8 @@
 #include "LessonWindow.h"
 #include "PictureWindow.h"
 
+#include "appearance/AppearanceWindow.h"
+#include "focus/FocusWindow.h"
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
 #include "package/Settings.h"
@@ -185,6 +187,8 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
 
     m_Izhod->onClick = [this] { Izhod_Click(); };
     m_mnu_Wyprosi->onClick = [this] { mnu_Wyprosi_Click(); };
+    m_mnu_Fokus->onClick = [this] { mnu_Fokus_Click(); };
+    m_mnu_Cwqt->onClick = [this] { mnu_Cwqt_Click(); };
     for (int i = 1; i <= 9; ++i)
         m_Sydyrv_pla[static_cast<size_t>(i)]->onClick = [this, i] { Sydyrv_pla_Click(i); };
     for (int i = 1; i <= 3; ++i)
@@ -847,6 +851,38 @@ void LessonWindow::mnu_Wyprosi_Click()
         List_Ur(1).setItem(2, QString::number(taskList.listIndex()));
     }
     m_tasks.form().show();
+}
+
+void LessonWindow::mnu_Fokus_Click()
+{
+    if (!m_focus)
+        return;
+    // The text goes through the spare box, as the tasks window's goes through its transfer field.
+    Text_U(2).setText(Text_U(1).text());
+    m_focus->Show_Text(Text_U(2).text(), /*editable=*/false);
+}
+
+void LessonWindow::mnu_Cwqt_Click()
+{
+    Prepare_Appearance();
+    // Already shown by the step above; showing again only brings it to the front.
+    if (m_appearance)
+        m_appearance->form().show();
+}
+
+void LessonWindow::Prepare_Appearance()
+{
+    forms::ListBox& look = m_tasks.List_Un(2);
+    const forms::TextBox& box = Text_U(0);
+    look.setItem(1, box.fontName());
+    // Decimal text with '.', so that the number reader takes the whole size back.
+    look.setItem(2, platform::writePlain(std::round(box.fontSize() * 10000.0) / 10000.0));
+    look.setItem(3, QString::number(m_form.backColour()));
+    look.setItem(11, QString::number(box.foreColour()));
+    look.setItem(7, QString::number(box.backColour()));
+    look.setItem(15, QString::number(Label_U(3).backColour()));
+    if (m_appearance)
+        m_appearance->form().show();
 }
 
 }  // namespace lesson

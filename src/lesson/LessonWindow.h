@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 
+namespace appearance {
+class AppearanceWindow;
+}
 namespace package {
 class LessonPackage;
 }
@@ -18,6 +21,9 @@ class Terminator;
 namespace tasks {
 class TasksWindow;
 class ChooserWindow;
+}
+namespace focus {
+class FocusWindow;
 }
 
 namespace lesson {
@@ -86,9 +92,15 @@ public:
     void mnu_Wyprosi_Click();
     // The full-size picture window, shared with the tasks window.
     PictureWindow& pictureWindow() { return m_pictures; }
+    // The colour and font window: seeded with this window's look and shown.
+    void attachAppearance(appearance::AppearanceWindow& window) { m_appearance = &window; }
+    void mnu_Cwqt_Click();
     // Leaving the lesson: asks, writes the answers record, ends the program.
     void Izhod_Click();
     void Write_Answers_Record();
+    // The focus view, showing the current point's text.
+    void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
+    void mnu_Fokus_Click();
 
     // The teacher's configuration file.
     int ReportFileStatus(const QString& filespec) const;
@@ -117,6 +129,7 @@ public:
 
 private:
     void Form_Load();
+    void Prepare_Appearance();
     QString caption() const;
     // Marks point p covered: counts it, releases the tasks menu by the rules, moves the progress bar.
     void Point_Covered(int p);
@@ -129,9 +142,11 @@ private:
     tasks::TasksWindow& m_tasks;
     tasks::ChooserWindow& m_chooser;
     PictureWindow& m_pictures;
+    appearance::AppearanceWindow* m_appearance = nullptr;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
     platform::Terminator& m_terminator;
+    focus::FocusWindow* m_focus = nullptr;
 
     forms::Form m_form{QStringLiteral("Sorel")};
     std::array<forms::ListBox*, 4> m_List_Ur{};

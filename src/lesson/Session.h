@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appearance/AppearanceWindow.h"
+#include "focus/FocusWindow.h"
 #include "lesson/LessonWindow.h"
 #include "lesson/PictureWindow.h"
 #include "package/LessonPackage.h"
@@ -15,7 +17,7 @@ namespace lesson {
 class Session {
 public:
     Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages,
-            platform::Terminator& terminator);
+            platform::Terminator& terminator, platform::ScreenFonts& fonts);
 
     // Loads the lesson window (which brings the whole lesson up) and shows it.
     void start();
@@ -25,6 +27,8 @@ public:
     tasks::TasksWindow& tasksWindow() { return m_tasks; }
     tasks::ChooserWindow& chooserWindow() { return m_chooser; }
     PictureWindow& pictureWindow() { return m_pictures; }
+    appearance::AppearanceWindow& appearanceWindow() { return m_appearance; }
+    focus::FocusWindow& focusWindow() { return m_focus; }
     std::vector<forms::Form*> forms();
 
 private:
@@ -33,6 +37,8 @@ private:
     tasks::ChooserWindow m_chooser;
     PictureWindow m_pictures;
     LessonWindow m_lesson;
+    appearance::AppearanceWindow m_appearance;
+    focus::FocusWindow m_focus;
 };
 
 }  // namespace lesson

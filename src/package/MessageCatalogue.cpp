@@ -50,6 +50,9 @@ std::optional<MessageRequest> catalogueMessage(Catalogue catalogue, int code)
         return yesNoQuestion(u"Да премина ли към друга задача?"_s);
     case 3:
         return yesNoQuestion(u"Задачата е с повишена трудност! "_s + CrLf + u"Смятате ли, че ще се справите?"_s);
+    case 4:
+        return okError(u"4"_s + CrLf + u"Задачата не можа да бъде записана във файл!"_s + CrLf
+                       + u"Проверете отговора за знаци извън кирилица и латиница или повикайте учителя."_s);
     default:
         return std::nullopt;
     }

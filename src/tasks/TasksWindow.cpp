@@ -1,12 +1,14 @@
 #include "TasksWindow.h"
 
 #include "ChooserWindow.h"
+#include "focus/FocusWindow.h"
 #include "lesson/LessonWindow.h"
 #include "lesson/PictureWindow.h"
 
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
 #include "package/Settings.h"
+#include "platform/Directory.h"
 #include "platform/Numbers.h"
 #include "platform/Windows1251.h"
 
@@ -40,8 +42,9 @@ struct BoxDesign {
 
 }  // namespace
 
-TasksWindow::TasksWindow(package::LessonPackage& package, platform::MessageBoxes& messages)
-    : m_package(package), m_messages(messages)
+TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& directory,
+                         platform::MessageBoxes& messages)
+    : m_package(package), m_directory(directory), m_messages(messages)
 {
     namespace h = package::holder;
     m_form.setCaption(StoredCaption);
@@ -142,6 +145,9 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::MessageBoxes
     m_mnu_IzhodN->onClick = [this] { mnu_IzhodN_Click(); };
     m_mnu_All_zadachi->onClick = [this] { mnu_All_zadachi_Click(); };
     m_mnu_Tip_Wid->onClick = [this] { mnu_Tip_Wid_Click(); };
+    m_mnu_Pylen_Ekran->onClick = [this] { mnu_Pylen_Ekran_Click(); };
+    for (int i = 1; i <= 3; ++i)
+        m_mnu_ZapReshen[static_cast<size_t>(i)]->onClick = [this, i] { mnu_ZapReshen_Click(i); };
     // Closing the window is going back to the lesson: the window is only ever hidden.
     m_form.onCloseRequest = [this] { mnu_IzhodN_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
@@ -510,6 +516,54 @@ void TasksWindow::Wremena_Click(int index)
     m_lesson->List_Ur(1).setItem(2, QString::number(c));
     m_chooser->form().hide();
     List_Un(1).setListIndex(c);
+}
+
+void TasksWindow::mnu_Pylen_Ekran_Click()
+{
+    if (!m_focus)
+        return;
+    // Only the answer field is the student's own text; every other box is shown read-only.
+    Text_Un(5).setText(Text_Un(Focused_Box).text());
+    m_focus->Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0);
+}
+
+void TasksWindow::mnu_ZapReshen_Click(int index)
+{
+    Build_Save_File_Name();
+    if (!List_Un(1).isEnabled())
+        List_Un(1).setEnabled(true);
+    Write_Task_File(index);
+}
+
+void TasksWindow::Build_Save_File_Name()
+{
+    namespace h = package::holder;
+    const QString number = QString::number(selectedTask() % 100).rightJustified(2, u'0');
+    Save_File_Name = m_package.item(h::Spi_GR, 2, 0) + u"_"_s + number + u".TXT"_s;
+}
+
+bool TasksWindow::Write_Task_File(int kind)
+{
+    QString content;
+    switch (kind) {
+    case 1:
+        content = u"Условие на задачата:\r\n"_s + Text_Un(2).text() + u"Представено решение:\r\n"_s + Text_Un(0).text();
+        break;
+    case 2:
+        content = Text_Un(0).text();
+        break;
+    case 3:
+        content = Text_Un(3).text();
+        break;
+    default:
+        return false;
+    }
+    // The file is replaced whole or not at all, so a failed save never destroys an earlier one;
+    // the student is told, since the work on screen is then not on disk.
+    if (m_directory.writeText(Save_File_Name, content).ok())
+        return true;
+    Greska_Otgowor2(4);
+    return false;
 }
 
 }  // namespace tasks

@@ -10,10 +10,14 @@ namespace package {
 class LessonPackage;
 }
 namespace platform {
+class Directory;
 class MessageBoxes;
 }
 namespace lesson {
 class LessonWindow;
+}
+namespace focus {
+class FocusWindow;
 }
 
 namespace tasks {
@@ -30,7 +34,7 @@ inline constexpr int ScrambleOffset = 3;
 // window loads and never destroyed, so everything it holds survives every visit to the lesson.
 class TasksWindow {
 public:
-    TasksWindow(package::LessonPackage& package, platform::MessageBoxes& messages);
+    TasksWindow(package::LessonPackage& package, platform::Directory& directory, platform::MessageBoxes& messages);
     TasksWindow(const TasksWindow&) = delete;
     TasksWindow& operator=(const TasksWindow&) = delete;
 
@@ -51,6 +55,7 @@ public:
 
     // The windows this one works with; set once, before the lesson starts.
     void attach(lesson::LessonWindow& lesson, ChooserWindow& chooser);
+    void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
 
     // Choosing a term or a task, and the task clock.
     void List_Un_Click(int index);
@@ -71,6 +76,14 @@ public:
     // The level and kind chooser.
     void mnu_Tip_Wid_Click();
     void Wremena_Click(int index);
+    // The focus view of the text box that last had the focus.
+    void mnu_Pylen_Ekran_Click();
+    // Saving the task to a text file: 1 condition and answer, 2 the answer, 3 the solution box.
+    void mnu_ZapReshen_Click(int index);
+    void Build_Save_File_Name();
+    // True when the file was written; a failed write leaves any earlier file as it was and tells
+    // the student.
+    bool Write_Task_File(int kind);
 
     // Value of settings slot n from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(int n) const;
@@ -103,9 +116,11 @@ private:
     void fillSolutionBox(int t);
 
     package::LessonPackage& m_package;
+    platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
     lesson::LessonWindow* m_lesson = nullptr;
     ChooserWindow* m_chooser = nullptr;
+    focus::FocusWindow* m_focus = nullptr;
     forms::Form m_form{QStringLiteral("Sorel_n")};
     forms::PictureBox* m_Picture_Un = nullptr;
     std::array<forms::ListBox*, 5> m_List_Un{};

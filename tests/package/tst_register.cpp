@@ -74,6 +74,10 @@ void TestRegister::catalogueBoxes_data()
                              << int(MessageIcon::None) << int(MessageButton::No);
     QTest::newRow("tasks 3") << tasks << 3 << u"Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?"_s
                              << int(MessageButtons::YesNo) << int(MessageIcon::None) << int(MessageButton::No);
+    QTest::newRow("tasks 4")
+        << tasks << 4
+        << u"4\r\nЗадачата не можа да бъде записана във файл!\r\nПроверете отговора за знаци извън кирилица и латиница или повикайте учителя."_s
+        << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
 }
 
 void TestRegister::catalogueBoxes()

@@ -4,14 +4,22 @@
 #include "support/RecordingTerminator.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "lesson/Session.h"
+#include "platform/Process.h"
 
 #include <QSet>
 #include <memory>
 
+// A fixed set of screen fonts, deliberately not in alphabetical order.
+struct FakeScreenFonts final : platform::ScreenFonts {
+    QStringList families() const override { return list; }
+    QStringList list = {QStringLiteral("Verdana"), QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                        QStringLiteral("Courier New"), QStringLiteral("Tahoma")};
+};
+
 // One lesson run over an in-memory directory and scripted message boxes.
 struct LessonFixture {
     explicit LessonFixture(package::LessonPackage package = package::LessonPackage::shipped())
-        : session(std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator))
+        : session(std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator, fonts))
     {
     }
 
@@ -22,6 +30,7 @@ struct LessonFixture {
     testsupport::MemoryDirectory directory;
     testsupport::ScriptedMessageBoxes messages;
     testsupport::RecordingTerminator terminator;
+    FakeScreenFonts fonts;
     std::unique_ptr<lesson::Session> session;
 };
 

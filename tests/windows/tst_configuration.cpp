@@ -54,12 +54,13 @@ private:
 struct UnreliableRun {
     UnreliableRun(package::LessonPackage package, Reading reading)
         : directory(reading),
-          session(std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator))
+          session(std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator, fonts))
     {
     }
     UnreliableDirectory directory;
     testsupport::ScriptedMessageBoxes messages;
     testsupport::RecordingTerminator terminator;
+    FakeScreenFonts fonts;
     std::unique_ptr<lesson::Session> session;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "forms/Form.h"
+
+#include <QString>
+
+namespace lesson {
+class LessonWindow;
+}
+namespace tasks {
+class TasksWindow;
+}
+
+namespace focus {
+
+// The focus view `Sorel_Zad`: one text of the lesson shown large in a resizable window with its
+// own font-size list. It takes its colours from the appearance list at each load and remembers
+// the chosen size for the run in the lesson window's service list (items 4 and 5). Closing it
+// unloads it; the next opening starts from the design again.
+class FocusWindow {
+public:
+    FocusWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks);
+    FocusWindow(const FocusWindow&) = delete;
+    FocusWindow& operator=(const FocusWindow&) = delete;
+
+    forms::Form& form() { return m_form; }
+    forms::ListBox& List_font() { return *m_List_font; }
+    forms::TextBox& Obsho_Pole() { return *m_Obsho_Pole; }
+
+    // Shows a text in the view (loading it first when needed) at the remembered size; only the
+    // answer field's text may be edited there.
+    void Show_Text(const QString& text, bool editable);
+    // The size choice, by a click or by an opening.
+    void List_font_Click();
+    // Fits the text box to the window.
+    void Layout_Focus_View();
+
+    static const QString Caption;
+    static constexpr int DesignWidth = 11715;
+    static constexpr int DesignHeight = 6915;
+
+private:
+    void Form_Load();
+    // Every property the view's design fixes, as an unloaded window has them.
+    void Apply_Design();
+
+    lesson::LessonWindow& m_lesson;
+    tasks::TasksWindow& m_tasks;
+    forms::Form m_form{QStringLiteral("Sorel_Zad")};
+    forms::ListBox* m_List_font = nullptr;
+    forms::TextBox* m_Obsho_Pole = nullptr;
+};
+
+}  // namespace focus
