@@ -1,5 +1,7 @@
 #include "ConfigBuilder.h"
 
+#include "LessonFixture.h"
+
 #include "lesson/Session.h"
 #include "package/LessonPackage.h"
 #include "package/Settings.h"
@@ -115,4 +117,13 @@ QStringList startupInvariantViolations(lesson::Session& session, const testsuppo
             broken << u"point %1 has %2 s"_s.arg(i).arg(lesson.Point_Time[static_cast<size_t>(i)]);
     }
     return broken;
+}
+
+std::unique_ptr<LessonFixture> startWithConfiguration(const ConfigBuilder& config, package::LessonPackage pkg)
+{
+    auto f = std::make_unique<LessonFixture>(std::move(pkg));
+    f->directory.putFile(package::config::fileNameFor(f->session->package().item(package::holder::Spi_GR, 2, 0)),
+                         config.bytes());
+    f->session->start();
+    return f;
 }

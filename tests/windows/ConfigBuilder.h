@@ -1,18 +1,17 @@
 #pragma once
 
 #include "package/ConfigFile.h"
+#include "package/LessonPackage.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace lesson {
 class Session;
-}
-namespace package {
-class LessonPackage;
 }
 namespace testsupport {
 class ScriptedMessageBoxes;
@@ -52,3 +51,9 @@ private:
 // message box was shown. Empty when all of it holds, otherwise one line per broken rule.
 QStringList startupInvariantViolations(lesson::Session& session, const testsupport::ScriptedMessageBoxes& messages,
                                        const package::LessonPackage& shipped);
+
+struct LessonFixture;
+
+// A lesson started with `config` as its configuration file in the current directory.
+std::unique_ptr<LessonFixture> startWithConfiguration(const ConfigBuilder& config,
+                                                      package::LessonPackage pkg = package::LessonPackage::shipped());

@@ -50,3 +50,21 @@ QSet<QString> lockedParts(lesson::Session& session)
     }
     return out;
 }
+
+std::unique_ptr<LessonFixture> startLesson(const QList<int>& off,
+                                           const std::function<void(package::LessonPackage&)>& adjust)
+{
+    package::LessonPackage pkg = package::LessonPackage::shipped();
+    setRegister(pkg, registerWithSlotsOff(off));
+    if (adjust)
+        adjust(pkg);
+    auto f = std::make_unique<LessonFixture>(std::move(pkg));
+    f->session->start();
+    return f;
+}
+
+void runSeconds(lesson::LessonWindow& lesson, int seconds)
+{
+    for (int i = 0; i < 10 * seconds; ++i)
+        lesson.Timer1().tick();
+}

@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 
 #include <QSet>
+#include <functional>
 #include <memory>
 
 // A fixed set of screen fonts, deliberately not in alphabetical order.
@@ -44,3 +45,11 @@ QString registerWithSlotsOff(const QList<int>& off);
 // Every control and menu entry of every window that is disabled or hidden, as
 // "List_Ur(0) disabled", "mnu_ZapReshen(1) hidden".
 QSet<QString> lockedParts(lesson::Session& session);
+
+// A lesson started from the shipped package (changed by `adjust` when given) with every slot on
+// but the given ones, written straight into the package as a configuration would.
+std::unique_ptr<LessonFixture> startLesson(const QList<int>& off,
+                                           const std::function<void(package::LessonPackage&)>& adjust = {});
+
+// Runs the lesson clock for whole seconds, tick by tick.
+void runSeconds(lesson::LessonWindow& lesson, int seconds);

@@ -33,13 +33,7 @@ private Q_SLOTS:
     void cancellingLeavesTheLessonUnchanged();
 
 private:
-    static std::unique_ptr<LessonFixture> started()
-    {
-        auto f = std::make_unique<LessonFixture>();
-        f->directory.putFile(u"FUNC96.UFG"_s, ConfigBuilder().slot(31, 0).bytes());
-        f->session->start();
-        return f;
-    }
+    static std::unique_ptr<LessonFixture> started() { return startWithConfiguration(ConfigBuilder().slot(31, 0)); }
     static void open(LessonFixture& f) { f.lesson().mnu_Cwqt().userChose(); }
     static appearance::AppearanceWindow& cwiat(LessonFixture& f) { return f.session->appearanceWindow(); }
     static forms::ListBox& look(LessonFixture& f) { return f.tasks().List_Un(2); }

@@ -11,24 +11,6 @@ namespace {
 const QString ProgressTip =
     u" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната (червената) оставащият "_s;
 
-std::unique_ptr<LessonFixture> startLesson(const QList<int>& off,
-                                           const std::function<void(package::LessonPackage&)>& adjust = {})
-{
-    package::LessonPackage pkg = package::LessonPackage::shipped();
-    setRegister(pkg, registerWithSlotsOff(off));
-    if (adjust)
-        adjust(pkg);
-    auto f = std::make_unique<LessonFixture>(std::move(pkg));
-    f->session->start();
-    return f;
-}
-
-void runSeconds(lesson::LessonWindow& lesson, int seconds)
-{
-    for (int i = 0; i < 10 * seconds; ++i)
-        lesson.Timer1().tick();
-}
-
 // Every point's budget one second, so that the whole plan can be covered in a few ticks.
 void oneSecondPoints(package::LessonPackage& pkg)
 {

@@ -22,13 +22,7 @@ private Q_SLOTS:
     void colourWindowSaveReachesAnOpenViewButNotItsFont();
 
 private:
-    static std::unique_ptr<LessonFixture> started()
-    {
-        auto f = std::make_unique<LessonFixture>();
-        f->directory.putFile(u"FUNC96.UFG"_s, ConfigBuilder().slot(31, 0).bytes());
-        f->session->start();
-        return f;
-    }
+    static std::unique_ptr<LessonFixture> started() { return startWithConfiguration(ConfigBuilder().slot(31, 0)); }
     static focus::FocusWindow& view(LessonFixture& f) { return f.session->focusWindow(); }
     static void toTasks(LessonFixture& f) { f.lesson().mnu_Wyprosi().userChose(); }
     static void toLesson(LessonFixture& f) { f.tasks().mnu_IzhodN().userChose(); }

@@ -22,18 +22,9 @@ private Q_SLOTS:
     void closingTheWindowIsLeaving();
 
 private:
-    static std::unique_ptr<LessonFixture> started(const QString& flags);
+    static std::unique_ptr<LessonFixture> started(const QList<int>& off) { return startLesson(off); }
     static void leave(LessonFixture& f, forms::MenuItem* via = nullptr);
 };
-
-std::unique_ptr<LessonFixture> TestLeaving::started(const QString& flags)
-{
-    package::LessonPackage pkg = package::LessonPackage::shipped();
-    setRegister(pkg, flags);
-    auto f = std::make_unique<LessonFixture>(std::move(pkg));
-    f->session->start();
-    return f;
-}
 
 void TestLeaving::leave(LessonFixture& f, forms::MenuItem* via)
 {
@@ -51,7 +42,7 @@ void TestLeaving::leave(LessonFixture& f, forms::MenuItem* via)
 
 void TestLeaving::answeringNoKeepsTheLesson()
 {
-    auto f = started(registerWithSlotsOff({}));
+    auto f = started({});
     for (MessageButton answer : {MessageButton::No, MessageButton::Closed}) {
         f->messages.enqueue(answer);
         f->lesson().Izhod().userChose();
@@ -64,7 +55,7 @@ void TestLeaving::answeringNoKeepsTheLesson()
 
 void TestLeaving::recordListsTheAnswersLongerThanFive()
 {
-    auto f = started(registerWithSlotsOff({31}));
+    auto f = started({31});
     auto& answers = f->tasks().List_Un(3);
     answers.setItem(2, u"int main() {}"_s);
     answers.setItem(5, u"12345"_s);                     // five characters: left out
@@ -115,8 +106,8 @@ void TestLeaving::recordNeedsSlot12AndALocalDrive()
 void TestLeaving::slot31ChoosesTheAddress()
 {
     QStringList names;
-    for (const QString& flags : {registerWithSlotsOff({}), registerWithSlotsOff({31})}) {
-        auto f = started(flags);
+    for (const QList<int>& off : {QList<int>{}, QList<int>{31}}) {
+        auto f = started(off);
         leave(*f, &f->lesson().Izhod());
         names << f->directory.files();
     }
@@ -137,7 +128,7 @@ void TestLeaving::recordThatCannotBeWrittenIsReported()
 {
     QFETCH(bool, diskFails);
     QFETCH(QString, answer);
-    auto f = started(registerWithSlotsOff({}));
+    auto f = started({});
     f->directory.setWritesFail(diskFails);
     f->tasks().List_Un(3).setItem(4, answer);
     leave(*f, &f->lesson().Izhod());
@@ -148,7 +139,7 @@ void TestLeaving::recordThatCannotBeWrittenIsReported()
 
 void TestLeaving::closingTheWindowIsLeaving()
 {
-    auto f = started(registerWithSlotsOff({}));
+    auto f = started({});
     leave(*f);
     QCOMPARE(f->messages.requests().last().text, u"Желаете ли изход от урока?"_s);
     QCOMPARE(f->directory.files().size(), 1);

@@ -10,24 +10,6 @@ namespace h = package::holder;
 
 namespace {
 
-std::unique_ptr<LessonFixture> startLesson(const QList<int>& off,
-                                           const std::function<void(package::LessonPackage&)>& adjust = {})
-{
-    package::LessonPackage pkg = package::LessonPackage::shipped();
-    setRegister(pkg, registerWithSlotsOff(off));
-    if (adjust)
-        adjust(pkg);
-    auto f = std::make_unique<LessonFixture>(std::move(pkg));
-    f->session->start();
-    return f;
-}
-
-void runSeconds(lesson::LessonWindow& lesson, int seconds)
-{
-    for (int i = 0; i < 10 * seconds; ++i)
-        lesson.Timer1().tick();
-}
-
 QString firstLine(const QString& text)
 {
     return text.section(u"\r\n"_s, 0, 0);

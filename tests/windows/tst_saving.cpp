@@ -39,11 +39,9 @@ private Q_SLOTS:
     void failedWriteTellsTheStudentAndKeepsWhatWasThere();
 
 private:
-    static std::unique_ptr<LessonFixture> opened(ConfigBuilder config)
+    static std::unique_ptr<LessonFixture> opened(const ConfigBuilder& config)
     {
-        auto f = std::make_unique<LessonFixture>();
-        f->directory.putFile(u"FUNC96.UFG"_s, config.bytes());
-        f->session->start();
+        auto f = startWithConfiguration(config);
         f->lesson().mnu_Wyprosi().userChose();
         return f;
     }

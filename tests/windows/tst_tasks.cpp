@@ -33,8 +33,11 @@ private Q_SLOTS:
     void scrambledLinesAreShownPlain();
 
 private:
-    static std::unique_ptr<LessonFixture> started(ConfigBuilder config,
-                                                  package::LessonPackage pkg = package::LessonPackage::shipped());
+    static std::unique_ptr<LessonFixture> started(const ConfigBuilder& config,
+                                                  package::LessonPackage pkg = package::LessonPackage::shipped())
+    {
+        return startWithConfiguration(config, std::move(pkg));
+    }
     static void open(LessonFixture& f) { f.lesson().mnu_Wyprosi().userChose(); }
     static void tick(LessonFixture& f, int n)
     {
@@ -43,14 +46,6 @@ private:
     }
     static ConfigBuilder plain() { return std::move(ConfigBuilder().slot(31, 0)); }
 };
-
-std::unique_ptr<LessonFixture> TestTasks::started(ConfigBuilder config, package::LessonPackage pkg)
-{
-    auto f = std::make_unique<LessonFixture>(std::move(pkg));
-    f->directory.putFile(u"FUNC96.UFG"_s, config.bytes());
-    f->session->start();
-    return f;
-}
 
 void TestTasks::openingShowsTheFirstTaskAndSwapsTheClocks()
 {
