@@ -8,6 +8,9 @@
 #include "qtui/QtScreenFonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +64,10 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Електронен урок"_s);
+    // Qt's own texts (a text box's context menu, standard buttons) in the lesson's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Bulgarian), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     platform::LocalDirectory directory;
     qtui::QtMessageBoxes messages;
