@@ -125,7 +125,7 @@ std::optional<QString> enterFolder(const FolderRequest& request, const QString& 
     case FolderRequest::Kind::Given:
         folder = request.folder;
         if (!QFileInfo(folder).isDir())
-            return u"Папката „%1“ не съществува."_s.arg(folder);
+            return u"папката „%1“ не съществува"_s.arg(folder);
         break;
     case FolderRequest::Kind::LessonFolder: {
         const lessonfolder::Choice choice =
@@ -140,7 +140,7 @@ std::optional<QString> enterFolder(const FolderRequest& request, const QString& 
     }
     }
     if (!QDir::setCurrent(folder))
-        return u"Папката „%1“ не може да бъде отворена."_s.arg(folder);
+        return u"папката „%1“ не може да бъде отворена"_s.arg(folder);
     return std::nullopt;
 }
 
@@ -177,8 +177,9 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
     }
     package::LessonPackage lessonPackage = package::LessonPackage::shipped();
     if (const auto error = enterFolder(*request, lessonPackage.item(u"Plan_Sorel", 0, 0))) {
-        printError(*error);
-        QMessageBox::critical(nullptr, QApplication::applicationName(), *error);
+        const QString message = u"Урокът не може да започне: %1."_s.arg(*error);
+        printError(message);
+        QMessageBox::critical(nullptr, QApplication::applicationName(), message);
         return 1;
     }
 

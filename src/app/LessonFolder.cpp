@@ -144,7 +144,7 @@ Choice chooseFolder(const Places& places)
     }
 
     if (places.documents.isEmpty()) {
-        choice.error = u"Няма папка за документи, в която урокът да си направи папка."_s;
+        choice.error = u"няма папка с документи, в която урокът да си направи папка"_s;
         return choice;
     }
     const Prepared prepared = prepareFolder(places.documents + u'/' + folderNameFor(places.lessonName));

@@ -40,7 +40,7 @@ struct Choice {
     QString folder;        // absolute and clean; empty when no folder could be had
     QString settingsFile;  // the settings file that named the folder; empty for the documents folder
     QStringList problems;  // settings that were passed over, each with its reason
-    QString error;         // why there is no folder at all (only when `folder` is empty)
+    QString error;         // why there is no folder at all (only when `folder` is empty), lower case
     bool ok() const { return !folder.isEmpty(); }
 };
 
