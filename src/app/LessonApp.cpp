@@ -124,8 +124,10 @@ std::optional<QString> enterFolder(const FolderRequest& request, const QString& 
         return std::nullopt;
     case FolderRequest::Kind::Given:
         folder = request.folder;
-        if (!QFileInfo(folder).isDir())
+        if (!QFileInfo::exists(folder))
             return u"папката „%1“ не съществува"_s.arg(folder);
+        if (!QFileInfo(folder).isDir())
+            return u"„%1“ не е папка"_s.arg(folder);
         break;
     case FolderRequest::Kind::LessonFolder: {
         const lessonfolder::Choice choice =

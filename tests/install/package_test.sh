@@ -104,8 +104,19 @@ appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli rejects th
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "${metainfo[0]}")
 [[ -f $root/usr/share/applications/$launchable ]] || fail "the metainfo launches '$launchable', which is not installed"
 
-# --- the unpacked player, started as the menu starts it -----------------------------------------
+# --- the unpacked player's command line ---------------------------------------------------------
 player=$root/usr/bin/lesson-player
+"$player" --help >"$work/help.txt" 2>&1 || fail "lesson-player --help failed: $(cat "$work/help.txt")"
+grep -q -- '--lesson-folder' "$work/help.txt" || fail "lesson-player --help does not tell the menu's way"
+for wrong in "one two" "--no-such-option" "--lesson-folder $work"; do
+    # shellcheck disable=SC2086 # each case is a list of words
+    timeout 30 env QT_QPA_PLATFORM=offscreen "$player" $wrong >"$work/wrong.txt" 2>&1
+    status=$?
+    ((status == 2)) && grep -q 'Usage: lesson-player' "$work/wrong.txt" \
+        || fail "lesson-player $wrong: expected the usage and exit code 2, got $status: $(cat "$work/wrong.txt")"
+done
+
+# --- the unpacked player, started as the menu starts it -----------------------------------------
 menu_exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.LessonPlayer.desktop")
 read -r -a menu_command <<<"$menu_exec"
 [[ ${menu_command[0]} == lesson-player ]] || fail "the menu entry does not start lesson-player: $menu_exec"
