@@ -89,6 +89,11 @@ done
 
 # --- desktop entries and metainfo ---------------------------------------------------------------
 desktop_entries=("$root"/usr/share/applications/*.desktop)
+if [[ $have_setup != 1 ]]; then
+    # Not installed while the setup program is not part of the build; checked all the same, so it
+    # is ready when it is.
+    desktop_entries+=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../../packaging" && pwd)/lesson-setup.desktop")
+fi
 for entry in "${desktop_entries[@]}"; do
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $(basename "$entry")"
     grep -Eq '^Categories=(.*;)?Education;' "$entry" || fail "$(basename "$entry") is not in Education"
