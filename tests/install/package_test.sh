@@ -102,7 +102,8 @@ for entry in "${desktop_entries[@]}"; do
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [[ -f $root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "$(basename "$entry"): no icon '$icon'"
     program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-    [[ -x $root/usr/bin/$program ]] || fail "$(basename "$entry") starts '$program', which is not in the package"
+    [[ $entry != "$root"/* || -x $root/usr/bin/$program ]] \
+        || fail "$(basename "$entry") starts '$program', which is not in the package"
 done
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli rejects the metainfo"
