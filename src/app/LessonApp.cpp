@@ -116,7 +116,7 @@ std::optional<FolderRequest> readArguments(const QStringList& arguments)
 
 // Makes the folder the lesson plays in the current directory, where every file of the lesson is
 // looked for and written. Returns the reason, in words for the user, when it cannot.
-std::optional<QString> enterFolder(const FolderRequest& request, const QString& lessonTitle)
+std::optional<QString> enterFolder(const FolderRequest& request, const package::LessonPackage& lesson)
 {
     QString folder;
     switch (request.kind) {
@@ -131,7 +131,7 @@ std::optional<QString> enterFolder(const FolderRequest& request, const QString& 
         break;
     case FolderRequest::Kind::LessonFolder: {
         const lessonfolder::Choice choice =
-            lessonfolder::chooseFolderForThisUser(lessonfolder::folderNameFor(lessonTitle));
+            lessonfolder::chooseFolderForThisUser(lessonfolder::folderNameFor(lesson));
         // Settings that were passed over are for the teacher, not for the student at the screen.
         for (const QString& problem : choice.problems)
             printError(u"setting not used: "_s + problem);
@@ -178,7 +178,7 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
         return 2;
     }
     package::LessonPackage lessonPackage = package::LessonPackage::shipped();
-    if (const auto error = enterFolder(*request, lessonPackage.item(u"Plan_Sorel", 0, 0))) {
+    if (const auto error = enterFolder(*request, lessonPackage)) {
         const QString message = u"Урокът не може да започне: %1."_s.arg(*error);
         printError(message);
         QMessageBox::critical(nullptr, QApplication::applicationName(), message);

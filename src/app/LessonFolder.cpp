@@ -1,5 +1,7 @@
 #include "LessonFolder.h"
 
+#include "package/LessonPackage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,6 +174,12 @@ QString systemSettingsFile()
     const QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     const QString dir = dirs.size() > 1 ? dirs.at(1) : u"/etc/xdg"_s;
     return dir + u'/' + settingsFileName();
+}
+
+QString folderNameFor(const package::LessonPackage& lesson)
+{
+    // Item 0 of the plan is the lesson's topic, the title the student sees.
+    return folderNameFor(lesson.item(u"Plan_Sorel", 0, 0));
 }
 
 QString folderNameFor(const QString& lessonTitle)

@@ -19,6 +19,10 @@
 
 #include <optional>
 
+namespace package {
+class LessonPackage;
+}
+
 namespace lessonfolder {
 
 // Name of the settings file in each configuration place (~/.config, /etc/xdg, ...).
@@ -50,6 +54,7 @@ struct Choice {
 Choice chooseFolder(const Places& places);
 
 // The folder the player started from the menu plays in, for the user running this program.
+// `lessonName` is folderNameFor(the lesson).
 Choice chooseFolderForThisUser(const QString& lessonName);
 
 // What a settings file says.
@@ -65,6 +70,10 @@ QByteArray settingText(const QString& folder);
 // The settings file a user writes for themselves, and the one for every user of the machine.
 QString userSettingsFile();
 QString systemSettingsFile();
+
+// The name of the lesson's folder in the documents: its topic, made a folder name. The player and
+// the teacher's setup program both take it from here, so that they find the same folder.
+QString folderNameFor(const package::LessonPackage& lesson);
 
 // A folder name made of the lesson's title: no path separators or control characters, no leading
 // dot, blanks trimmed; "Урок" when nothing is left.

@@ -2,6 +2,7 @@
 // order, the checks on the folder they name, and the documents folder as the last resort.
 
 #include "app/LessonFolder.h"
+#include "package/LessonPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void folderName();
     void settingTextReadsBack_data();
     void settingTextReadsBack();
+    void shippedLessonFolderName();
 };
 
 void TestLessonFolder::choice_data()
@@ -189,6 +191,12 @@ void TestLessonFolder::settingTextReadsBack()
     const lessonfolder::Setting setting = lessonfolder::readSetting(lessonfolder::settingText(folder));
     QVERIFY(setting.problems.isEmpty());
     QCOMPARE(setting.folder.value_or(u"<none>"_s), folder);
+}
+
+void TestLessonFolder::shippedLessonFolderName()
+{
+    // The name the README gives teachers, and the one the player and the setup program share.
+    QCOMPARE(lessonfolder::folderNameFor(package::LessonPackage::shipped()), LessonTitle);
 }
 
 QTEST_GUILESS_MAIN(TestLessonFolder)
