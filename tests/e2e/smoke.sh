@@ -4,7 +4,9 @@
 # Exit codes: 0 pass, 1 fail, 77 skip (only when there is no Xvfb to run it on).
 set -uo pipefail
 
-readonly lesson_title='Функция - основни характеристики  Версия  .96 от 2009/10/28'
+# The caption of the shipped lesson; a caller that puts a configuration file of its own where the
+# lesson plays gives the caption that file makes.
+readonly lesson_title=${LESSON_SMOKE_TITLE:-'Функция - основни характеристики  Версия  .96 от 2009/10/28'}
 readonly lesson_title_start='Електронен урок по програмиране.'
 # Message boxes of the program carry the program's name; one may come before the lesson window.
 readonly box_title_start='Електронен урок'

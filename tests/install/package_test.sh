@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The Debian package as a school would install it: builds it from a built tree with cpack,
+# unpacks it into a temporary root (never into the system), checks its files, its dependencies,
+# its desktop entries and AppStream metainfo, and starts the unpacked player under Xvfb the way
+# the menu entry starts it, and with a folder argument.
+#   package_test.sh CPACK BUILD_DIR SMOKE_SCRIPT HAVE_SETUP(0|1)
+# Exit codes: 0 pass, 1 fail, 77 skip (only when there is no Xvfb to run the player on).
+set -uo pipefail
+
+fail() {
+    echo "package_test: FAIL: $*" >&2
+    exit 1
+}
+
+cpack=${1:-}
+build=${2:-}
+smoke=${3:-}
+have_setup=${4:-0}
+[[ -x $cpack && -f $build/CPackConfig.cmake && -f $smoke ]] \
+    || fail "usage: package_test.sh CPACK BUILD_DIR SMOKE_SCRIPT HAVE_SETUP"
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "package_test: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
+    exit 77
+fi
+for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli readelf; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (run script/deps test)"
+done
+
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- build the package --------------------------------------------------------------------------
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+debs=("$work"/out/*.deb)
+((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "expected one .deb, got: ${debs[*]}"
+deb=${debs[0]}
+echo "package_test: built $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# --- what it depends on -------------------------------------------------------------------------
+depends=$(dpkg-deb -f "$deb" Depends) || fail "the package has no control file"
+# Libraries through dpkg-shlibdeps; fonts and Qt's translations by name.
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] \
+        || fail "Depends lacks $needed: $depends"
+done
+[[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "section is not education"
+
+# --- its files ----------------------------------------------------------------------------------
+root=$work/root
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+expected=(
+    usr/bin/lesson-config
+    usr/bin/lesson-player
+    usr/share/applications/org.example.LessonPlayer.desktop
+    usr/share/doc/lesson-player/README.md
+    usr/share/icons/hicolor/128x128/apps/lesson-player.png
+    usr/share/icons/hicolor/16x16/apps/lesson-player.png
+    usr/share/icons/hicolor/24x24/apps/lesson-player.png
+    usr/share/icons/hicolor/256x256/apps/lesson-player.png
+    usr/share/icons/hicolor/32x32/apps/lesson-player.png
+    usr/share/icons/hicolor/48x48/apps/lesson-player.png
+    usr/share/icons/hicolor/64x64/apps/lesson-player.png
+    usr/share/icons/hicolor/scalable/apps/lesson-player.svg
+    usr/share/man/man1/lesson-config.1.gz
+    usr/share/man/man1/lesson-player.1.gz
+    usr/share/metainfo/org.example.LessonPlayer.metainfo.xml
+)
+if [[ $have_setup == 1 ]]; then
+    expected+=(usr/bin/lesson-setup usr/share/applications/org.example.LessonSetup.desktop)
+fi
+diff -u <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) \
+    || fail "the package's files differ from the expected list (- expected, + found)"
+
+for program in "$root"/usr/bin/*; do
+    [[ -x $program ]] || fail "$program is not executable"
+    # A shipped program carries no symbol table and no debugging sections.
+    sections=$(readelf -S -W "$program") || fail "$program is not an ELF file"
+    if grep -Eq ' \.(symtab|debug_[a-z]+) ' <<<"$sections"; then
+        fail "$(basename "$program") is not stripped"
+    fi
+done
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+    name=$(basename "$page" .1.gz)
+    gzip -dc "$page" | grep -q "^\.TH ${name^^} 1 " || fail "$page is not the manual page of $name"
+done
+
+# --- desktop entries and metainfo ---------------------------------------------------------------
+desktop_entries=("$root"/usr/share/applications/*.desktop)
+if [[ $have_setup != 1 ]]; then
+    # Not installed while the setup program is not part of the build; checked all the same, so it
+    # is ready when it is.
+    desktop_entries+=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../../packaging" && pwd)/lesson-setup.desktop")
+fi
+for entry in "${desktop_entries[@]}"; do
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects $(basename "$entry")"
+    grep -Eq '^Categories=(.*;)?Education;' "$entry" || fail "$(basename "$entry") is not in Education"
+    grep -Pq '^Name\[bg\]=.*\p{Cyrillic}' "$entry" || fail "$(basename "$entry") has no Bulgarian name"
+    grep -Pq '^Comment\[bg\]=.*\p{Cyrillic}' "$entry" || fail "$(basename "$entry") has no Bulgarian comment"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    [[ -f $root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "$(basename "$entry"): no icon '$icon'"
+    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [[ $entry != "$root"/* || -x $root/usr/bin/$program ]] \
+        || fail "$(basename "$entry") starts '$program', which is not in the package"
+done
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli rejects the metainfo"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "${metainfo[0]}")
+[[ -f $root/usr/share/applications/$launchable ]] || fail "the metainfo launches '$launchable', which is not installed"
+
+# --- the unpacked player's command line ---------------------------------------------------------
+player=$root/usr/bin/lesson-player
+"$player" --help >"$work/help.txt" 2>&1 || fail "lesson-player --help failed: $(cat "$work/help.txt")"
+grep -q -- '--lesson-folder' "$work/help.txt" || fail "lesson-player --help does not tell the menu's way"
+for wrong in "one two" "--no-such-option" "--lesson-folder $work"; do
+    # shellcheck disable=SC2086 # each case is a list of words
+    timeout 30 env QT_QPA_PLATFORM=offscreen "$player" $wrong >"$work/wrong.txt" 2>&1
+    status=$?
+    ((status == 2)) && grep -q 'Usage: lesson-player' "$work/wrong.txt" \
+        || fail "lesson-player $wrong: expected the usage and exit code 2, got $status: $(cat "$work/wrong.txt")"
+done
+
+# --- the unpacked player, started as the menu starts it -----------------------------------------
+menu_exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.LessonPlayer.desktop")
+read -r -a menu_command <<<"$menu_exec"
+[[ ${menu_command[0]} == lesson-player ]] || fail "the menu entry does not start lesson-player: $menu_exec"
+menu_command[0]=$player
+
+# A configuration file written by the packaged teacher's tool, with a version of its own: the
+# caption then shows that the lesson read the file in the folder it was meant to play in.
+readonly configured_title='Функция - основни характеристики  Версия  1.5 от  20091028'
+open_lesson() {
+    mkdir -p "$1"
+    printf 'open = all\nslot 31 = 0\nversion = 1.5\ndate = 20091028\n' |
+        (cd "$1" && "$root/usr/bin/lesson-config" write - >/dev/null) \
+        || fail "the packaged lesson-config could not write a configuration file into $1"
+}
+
+# run_player NAME TITLE EXPECTED_BOXES COMMAND...: runs COMMAND through the smoke test (a fresh X
+# server, a fresh empty current folder, waiting for the lesson window whose caption ends in TITLE,
+# or the shipped one when TITLE is empty), with a home of its own.
+run_player() {
+    local name=$1 title=$2 boxes=$3
+    shift 3
+    local home=$work/$name-home
+    mkdir -p "$home"
+    {
+        printf '#!/bin/sh\nexec env HOME=%q XDG_CONFIG_HOME=%q XDG_CONFIG_DIRS=%q' \
+            "$home" "$home/.config" "$work/$name-etc-xdg"
+        printf ' %q' "$@"
+        printf '\n'
+    } >"$work/$name.sh"
+    chmod +x "$work/$name.sh"
+    LESSON_SMOKE_TITLE=$title bash "$smoke" "$work/$name.sh" >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; fail "$name: no lesson window"; }
+    grep -q "after answering $boxes message box(es)" "$work/$name.log" \
+        || { cat "$work/$name.log" >&2; fail "$name: expected $boxes message box(es) before the lesson window"; }
+    echo "package_test: $name: $(grep PASS "$work/$name.log")"
+}
+
+# Nothing set: the lesson makes its folder in the documents and plays there (no configuration
+# file yet, so one message box).
+run_player menu-first-start "" 1 "${menu_command[@]}"
+[[ -d "$work/menu-first-start-home/Documents/Функция - основни характеристики" ]] \
+    || fail "the menu entry did not make the lesson's folder in the documents"
+
+# The user's setting names a prepared folder: the lesson finds its configuration file there.
+mkdir -p "$work/menu-setting-home/.config"
+echo "folder = $work/class-7b" >"$work/menu-setting-home/.config/lesson-player.conf"
+open_lesson "$work/class-7b"
+run_player menu-setting "$configured_title" 0 "${menu_command[@]}"
+
+# A folder on the command line: the lesson plays there, not in the current folder.
+open_lesson "$work/given"
+run_player folder-argument "$configured_title" 0 "$player" "$work/given"
+
+echo "package_test: PASS"
