@@ -249,7 +249,6 @@ void TestTasks::returningKeepsTheAnswerAndSwapsTheClocksBack()
 
     QCOMPARE(tasks.List_Un(3).item(3), u"int main() { return 0; }"_s);
     QCOMPARE(f->lesson().runningTaskMarker(), 3);
-    QCOMPARE(f->lesson().List_Ur(1).item(3), platform::writePlain(tasks.Task_Time_Left));
     QCOMPARE(f->lesson().taskTimeLeftAtReturn(), tasks.Task_Time_Left);
     QVERIFY(!tasks.Timer_n().isEnabled());
     QVERIFY(f->lesson().Timer1().isEnabled());
@@ -318,7 +317,7 @@ void TestTasks::termShowsItsDefinitionAndPicture()
         const int i = int(pkg.list(h::glos_All, 0).indexOf(terms.item(row)));
         QCOMPARE(f->tasks().Chosen_Term, i);
         QCOMPARE(f->tasks().Text_Un(1).text(), pkg.text(h::Glos, i));
-        QCOMPARE(f->lesson().List_Ur(1).item(1), QString::number(row));
+        QCOMPARE(f->lesson().lastChosenTerm(), row);
         const int picture = pkg.item(h::Spi_GR, 0, i).toInt();
         QCOMPARE(f->tasks().Picture_Un(0).picture(),
                  picture > 0 ? pkg.picture(h::Grafika_G, picture).source : pkg.picture(h::Grafika_W, 1).source);
