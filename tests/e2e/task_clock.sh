@@ -45,7 +45,9 @@ done
 # UTF-8 so that the X tools print the Cyrillic titles as they are.
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
+# Under the folder the test runs in (the build tree), not /tmp: saving is refused on a RAM disk,
+# and /tmp may be one.
+work=$(mktemp -d "$PWD/task_clock.XXXXXX")
 xvfb_pid=''
 player_pid=''
 cleanup() {
