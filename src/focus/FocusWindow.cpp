@@ -102,9 +102,8 @@ void FocusWindow::List_font_Click()
         return;
     const QString entry = m_List_font->item(i);
     m_Obsho_Pole->setFontSize(platform::readNumber(entry));
-    forms::ListBox& service = m_lesson.List_Ur(1);
-    service.setItem(4, entry);
-    service.setItem(5, QString::number(i));
+    m_lesson.setFocusFontSize(entry);
+    m_lesson.setFocusSizePosition(i);
 }
 
 void FocusWindow::Show_Text(const QString& text, bool editable)
@@ -112,8 +111,7 @@ void FocusWindow::Show_Text(const QString& text, bool editable)
     m_form.load();
     m_Obsho_Pole->setLocked(!editable);
     m_Obsho_Pole->setText(text);
-    const auto remembered = static_cast<int>(platform::roundHalfEven(platform::readNumber(m_lesson.List_Ur(1).item(5))));
-    m_List_font->setListIndex(remembered);
+    m_List_font->setListIndex(m_lesson.focusSizePosition());
     m_form.show();
 }
 

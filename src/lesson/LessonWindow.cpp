@@ -208,6 +208,68 @@ forms::ListBox& LessonWindow::List_Ur(int i)
     return *m_List_Ur.at(static_cast<size_t>(i));
 }
 
+namespace {
+
+// Items of the service list `List_Ur(1)`; item 0 is a note, not data.
+enum ServiceItem { LastChosenTerm = 1, RunningTaskMarker = 2, TaskTimeLeftAtReturn = 3, FocusFontSize = 4, FocusSizePosition = 5 };
+
+int wholeNumber(const QString& text)
+{
+    return static_cast<int>(platform::roundHalfEven(platform::readNumber(text)));
+}
+
+}  // namespace
+
+int LessonWindow::lastChosenTerm() const
+{
+    return wholeNumber(m_List_Ur[1]->item(LastChosenTerm));
+}
+
+void LessonWindow::setLastChosenTerm(int position)
+{
+    m_List_Ur[1]->setItem(LastChosenTerm, QString::number(position));
+}
+
+int LessonWindow::runningTaskMarker() const
+{
+    return wholeNumber(m_List_Ur[1]->item(RunningTaskMarker));
+}
+
+void LessonWindow::setRunningTaskMarker(int task)
+{
+    m_List_Ur[1]->setItem(RunningTaskMarker, QString::number(task));
+}
+
+double LessonWindow::taskTimeLeftAtReturn() const
+{
+    return platform::readNumber(m_List_Ur[1]->item(TaskTimeLeftAtReturn));
+}
+
+void LessonWindow::setTaskTimeLeftAtReturn(double seconds)
+{
+    m_List_Ur[1]->setItem(TaskTimeLeftAtReturn, platform::writePlain(seconds));
+}
+
+QString LessonWindow::focusFontSize() const
+{
+    return m_List_Ur[1]->item(FocusFontSize);
+}
+
+void LessonWindow::setFocusFontSize(const QString& size)
+{
+    m_List_Ur[1]->setItem(FocusFontSize, size);
+}
+
+int LessonWindow::focusSizePosition() const
+{
+    return wholeNumber(m_List_Ur[1]->item(FocusSizePosition));
+}
+
+void LessonWindow::setFocusSizePosition(int position)
+{
+    m_List_Ur[1]->setItem(FocusSizePosition, QString::number(position));
+}
+
 forms::TextBox& LessonWindow::Text_U(int i)
 {
     return *m_Text_U.at(static_cast<size_t>(i));
@@ -298,7 +360,7 @@ void LessonWindow::Form_Load()
     if (Read_Setting(14) == 1)
         m_tasks.mnu_All_zadachi().setEnabled(true);
 
-    List_Ur(1).setItem(2, u"0"_s);
+    setRunningTaskMarker(0);
 }
 
 QString LessonWindow::caption() const
@@ -480,8 +542,7 @@ void LessonWindow::Apply_Settings()
         m_tasks.List_Un(0).setEnabled(false);
         m_tasks.Text_Un(1).setText(DictionaryLockedText);
     } else {
-        const double lastTerm = platform::readNumber(List_Ur(1).item(1));
-        m_tasks.List_Un(0).setListIndex(static_cast<int>(platform::roundHalfEven(lastTerm)));
+        m_tasks.List_Un(0).setListIndex(lastChosenTerm());
     }
 
     // Slot 5 off would align the hint-time list's selection with the budget list's; the time
@@ -846,9 +907,11 @@ void LessonWindow::mnu_Wyprosi_Click()
     m_tasks.Timer_n().setEnabled(true);
     forms::ListBox& taskList = m_tasks.List_Un(1);
     if (taskList.listIndex() < 0) {
-        // Selecting runs the task window's handling at once: the first task is shown.
+        // Selecting runs the task window's handling at once: the first task is shown, without the
+        // difficulty question, since the student has chosen nothing yet; its clock is the one
+        // that runs.
         taskList.setListIndex(0);
-        List_Ur(1).setItem(2, QString::number(taskList.listIndex()));
+        setRunningTaskMarker(taskList.listIndex() + 1);
     }
     m_tasks.form().show();
 }

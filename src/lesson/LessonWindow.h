@@ -42,6 +42,20 @@ public:
     forms::Form& form() { return m_form; }
 
     forms::ListBox& List_Ur(int i);  // 0 the plan, 1 service list, 2 plan sorter, 3 identifier and version
+    // State that outlives a visit to the tasks window or the focus view lives as text in the
+    // service list `List_Ur(1)`; these name its items, read as numbers at each use.
+    int lastChosenTerm() const;  // position in the term list
+    void setLastChosenTerm(int position);
+    // Number of the task whose clock runs (0 for none yet): showing any other task starts that
+    // task's clock afresh.
+    int runningTaskMarker() const;
+    void setRunningTaskMarker(int task);
+    double taskTimeLeftAtReturn() const;  // seconds left on the task clock at the last return
+    void setTaskTimeLeftAtReturn(double seconds);
+    QString focusFontSize() const;  // the size entry last chosen in the focus view
+    void setFocusFontSize(const QString& size);
+    int focusSizePosition() const;  // that entry's position in the focus view's size list
+    void setFocusSizePosition(int position);
     forms::TextBox& Text_U(int i);   // 0 topic, 1 point text, 2 spare buffer
     forms::PictureBox& Picture_Ur(int i);
     forms::Label& Label_U(int i);

@@ -158,7 +158,7 @@ private:
         if (m_mirroring)
             return;
         const int row = selectedRow();
-        if (row >= 0)
+        if (row >= 0 && m_widget->firstSelectionOfKeyPress())
             m_list.userSelect(row);
         // The handler may have moved the selection elsewhere, and the user cannot clear it.
         if (m_list.listIndex() != selectedRow())

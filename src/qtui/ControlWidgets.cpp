@@ -26,6 +26,28 @@ void ListWidget::mousePressEvent(QMouseEvent* event)
         onSelectedRowClicked(at.row());
 }
 
+void ListWidget::keyPressEvent(QKeyEvent* event)
+{
+    const bool outer = !m_inKeyPress;
+    if (outer) {
+        m_inKeyPress = true;
+        m_keySelected = false;
+    }
+    QListWidget::keyPressEvent(event);
+    if (outer)
+        m_inKeyPress = false;
+}
+
+bool ListWidget::firstSelectionOfKeyPress()
+{
+    if (!m_inKeyPress)
+        return true;
+    if (m_keySelected)
+        return false;
+    m_keySelected = true;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}

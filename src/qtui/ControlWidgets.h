@@ -20,9 +20,18 @@ class ListWidget final : public QListWidget {
 public:
     explicit ListWidget(QWidget* parent = nullptr);
     std::function<void(int row)> onSelectedRowClicked;
+    // True for the first selection change of a key press, and outside key presses. Qt selects
+    // the new current row once more after the selection signal, so a handler that put the
+    // selection back would otherwise see the same key press as a second choice.
+    bool firstSelectionOfKeyPress();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_inKeyPress = false;
+    bool m_keySelected = false;
 };
 
 // A label that reports clicks (press and release with the left button inside it).

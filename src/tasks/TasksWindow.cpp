@@ -12,6 +12,8 @@
 #include "platform/Numbers.h"
 #include "platform/Windows1251.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 
@@ -196,7 +198,12 @@ int TasksWindow::Read_Task_Setting(int n) const
 
 QString TasksWindow::Greska_Otgowor2(int code)
 {
-    return package::askCatalogue(m_messages, package::Catalogue::Tasks, code);
+    // No task's time passes while the student reads a question.
+    const bool running = Timer_n().isEnabled();
+    Timer_n().setEnabled(false);
+    const QString answer = package::askCatalogue(m_messages, package::Catalogue::Tasks, code);
+    Timer_n().setEnabled(running);
+    return answer;
 }
 
 void TasksWindow::Text_Un_GotFocus(int index)
@@ -239,13 +246,15 @@ int TasksWindow::selectedTask() const
     return m_List_Un[1]->listIndex() + 1;
 }
 
+// Selecting an entry from code (`setListIndex`) re-enters this handler at once, nested inside the
+// caller, as a click would; that is how opening the window, "Допълнително" and the chooser show
+// their task.
 void TasksWindow::List_Un_Click(int index)
 {
     namespace h = package::holder;
-    forms::ListBox& service = m_lesson->List_Ur(1);
     if (index == 0) {
         const forms::ListBox& terms = List_Un(0);
-        service.setItem(1, QString::number(terms.listIndex()));
+        m_lesson->setLastChosenTerm(terms.listIndex());
         const QString chosen = terms.item(terms.listIndex());
         const QStringList& glossary = m_package.list(h::glos_All, 0);
         for (int i = 0; i < glossary.size(); ++i) {
@@ -258,55 +267,53 @@ void TasksWindow::List_Un_Click(int index)
         Show_Item_Picture(Chosen_Term);
         return;
     }
-    if (index != 1)
+    if (index != 1 || m_restoringSelection)
         return;
 
-    int p = List_Un(1).listIndex();
-    const int r = p + 1 == Current_Task ? 1 : Confirm_Task_Change();
-    if (r < 1) {
-        List_Un(1).setListIndex(0);
-        Current_Task = 1;
-        service.setItem(2, u"1"_s);
+    const int t = List_Un(1).listIndex() + 1;
+    if (t < 1)
+        return;
+    // Both questions come before anything changes, so that a "No" to either leaves the task
+    // being worked on exactly as it was: answer, clock, lock, hint and solution.
+    if (t != Current_Task && !(Confirm_Task_Change() && confirmHarderTask(t))) {
+        restoreTaskSelection();
+        return;
     }
-    p = List_Un(1).listIndex();
-    if (number(h::Wremena, 1, p + 1) > 0)
+    if (number(h::Wremena, 1, t) > 0)
         Text_Un(0).setLocked(false);
     Show_Task();
 }
 
-int TasksWindow::Confirm_Task_Change()
+bool TasksWindow::Confirm_Task_Change()
 {
-    Timer_n().setEnabled(false);
-    int result = 1;
-    if (Greska_Otgowor2(2) == u"No"_s) {
-        result = std::max(Current_Task - 1, 0);
-        List_Un(1).setListIndex(result);
-    }
-    Timer_n().setEnabled(true);
-    return result;
+    return Greska_Otgowor2(2) != u"No"_s;
+}
+
+bool TasksWindow::confirmHarderTask(int t)
+{
+    namespace h = package::holder;
+    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(25) > 0)
+        return Greska_Otgowor2(3) == u"Yes"_s;
+    return true;
+}
+
+void TasksWindow::restoreTaskSelection()
+{
+    const QScopedValueRollback restoring(m_restoringSelection, true);
+    List_Un(1).setListIndex(Current_Task - 1);
 }
 
 void TasksWindow::Show_Task()
 {
     namespace h = package::holder;
-    forms::ListBox& service = m_lesson->List_Ur(1);
     const int t = selectedTask();
-    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(25) > 0) {
-        if (Greska_Otgowor2(3) != u"Yes"_s) {
-            // Declining the task already being worked on leaves it as it is; selecting it again
-            // would only ask the same question once more, for as long as the answer is no.
-            if (t != Current_Task)
-                List_Un(1).setListIndex(Current_Task - 1);
-            return;
-        }
-    }
     List_Un(3).setItem(Current_Task, Text_Un(0).text());
-    if (platform::readNumber(service.item(2)) != t) {
+    if (m_lesson->runningTaskMarker() != t) {
         Chasownik_Label(0).setCaption(QString());
         Set_Task_Times(1);
     }
     Current_Task = static_cast<std::int16_t>(t);
-    service.setItem(2, QString::number(t));
+    m_lesson->setRunningTaskMarker(t);
     for (int i : {2, 3, 4})
         Text_Un(i).setText(QString());
     Picture_Mode = 1;
@@ -469,13 +476,15 @@ void TasksWindow::Show_Author_Solution()
 
 void TasksWindow::mnu_IzhodN_Click()
 {
-    forms::ListBox& service = m_lesson->List_Ur(1);
     List_Un(3).setItem(selectedTask(), Text_Un(0).text());
-    service.setItem(2, QString::number(List_Un(1).listIndex()));
+    // The clock that stops here is the shown task's: coming back to it goes on with its time.
+    m_lesson->setRunningTaskMarker(Current_Task);
     Timer_n().setEnabled(false);
     m_lesson->Timer1().setEnabled(true);
     m_lesson->form().show();
-    service.setItem(3, platform::writePlain(Task_Time_Left));
+    m_lesson->setTaskTimeLeftAtReturn(Task_Time_Left);
+    // The chooser picks tasks of this window; it does not stay behind in the lesson.
+    m_chooser->form().hide();
     m_form.hide();
 }
 
@@ -509,11 +518,15 @@ void TasksWindow::mnu_Tip_Wid_Click()
 
 void TasksWindow::Wremena_Click(int index)
 {
+    // The chooser acts only beside the tasks window; hidden, the window has no task to switch.
+    if (!m_form.isVisible())
+        return;
     forms::ListBox& clicked = m_chooser->Wremena(index);
     const QString s = clicked.item(clicked.listIndex());
     m_chooser->Wremena(index == 3 ? 5 : 3).setListIndex(-1);
     const auto c = static_cast<int>(platform::roundHalfEven(platform::readNumber(s.right(2)))) - 1;
-    m_lesson->List_Ur(1).setItem(2, QString::number(c));
+    // The choice is handled exactly as a click on the task's number: the shown task keeps its
+    // clock, any other starts afresh, and a "No" changes nothing.
     m_chooser->form().hide();
     List_Un(1).setListIndex(c);
 }

@@ -59,7 +59,8 @@ public:
 
     // Choosing a term or a task, and the task clock.
     void List_Un_Click(int index);
-    int Confirm_Task_Change();
+    // True when the student agrees to leave the task being worked on.
+    bool Confirm_Task_Change();
     void Show_Task();
     void Show_Item_Picture(int n);
     void Picture_Un_Click();
@@ -87,7 +88,8 @@ public:
 
     // Value of settings slot n from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(int n) const;
-    // Message catalogue of this window: "Yes" or "No".
+    // Message catalogue of this window: "Yes" or "No". The task clock stands still while a box is
+    // open.
     QString Greska_Otgowor2(int code);
     // Marks the text box that has the keyboard focus.
     void Text_Un_GotFocus(int index);
@@ -113,6 +115,11 @@ private:
     double number(QStringView holder, int index, int item) const;
     // The task shown by the task list's selection (its position + 1).
     int selectedTask() const;
+    // The difficulty warning for a task the student is moving to; true when it may be shown.
+    bool confirmHarderTask(int t);
+    // Puts the task list's selection back on the task being worked on, leaving everything else
+    // as it is.
+    void restoreTaskSelection();
     void fillSolutionBox(int t);
 
     package::LessonPackage& m_package;
@@ -133,6 +140,7 @@ private:
     forms::MenuItem* m_mnu_All_zadachi = nullptr;
     forms::MenuItem* m_zap_resheshenie = nullptr;
     std::array<forms::MenuItem*, 4> m_mnu_ZapReshen{};
+    bool m_restoringSelection = false;
 };
 
 }  // namespace tasks

@@ -552,6 +552,21 @@ void TestQtDesktop::listSelectionFromCodeRunsHandlerOnce()
     QCOMPARE(sample.list.listIndex(), 1);
     QCOMPARE(list->currentRow(), 1);
     QVERIFY(list->item(1)->isSelected());
+
+    // A handler that puts the selection back, as a declined change of task does: one key press
+    // is one choice, and the view shows the entry the handler kept.
+    list->setFocus();
+    clicks = 0;
+    sample.list.onClick = [&] {
+        ++clicks;
+        if (sample.list.listIndex() != 1)
+            sample.list.setListIndex(1);
+    };
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(clicks, 2);  // the key press, then the handler's own re-selection
+    QCOMPARE(sample.list.listIndex(), 1);
+    QVERIFY(list->item(1)->isSelected());
+    QVERIFY(!list->item(2)->isSelected());
 }
 
 void TestQtDesktop::textBoxesMirrorAndReportEdits()

@@ -5,6 +5,8 @@ namespace testsupport {
 platform::MessageButton ScriptedMessageBoxes::ask(const platform::MessageRequest& request)
 {
     m_requests.append(request);
+    if (whileOpen)
+        whileOpen(request);
     if (m_answers.isEmpty())
         return request.defaultButton;
     return m_answers.dequeue();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 namespace testsupport {
 
@@ -17,6 +18,10 @@ public:
     const QList<platform::MessageRequest>& requests() const;
     // Scripted answers not yet used; a test can check that every one was asked for.
     qsizetype pendingAnswers() const;
+
+    // Runs while a box is open, before it is answered: what the program does meanwhile, such as
+    // timer ticks, can be played here.
+    std::function<void(const platform::MessageRequest&)> whileOpen;
 
 private:
     QList<platform::MessageRequest> m_requests;

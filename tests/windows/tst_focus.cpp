@@ -49,8 +49,8 @@ void TestFocus::firstOpeningFromTheLessonShowsThePointAtTenPoints()
     QCOMPARE(v.Obsho_Pole().fontSize(), 10.0);
     QCOMPARE(v.Obsho_Pole().text(), point);
     QVERIFY(v.Obsho_Pole().isLocked());
-    QCOMPARE(f->lesson().List_Ur(1).item(4), u"10"_s);
-    QCOMPARE(f->lesson().List_Ur(1).item(5), u"0"_s);
+    QCOMPARE(f->lesson().focusFontSize(), u"10"_s);
+    QCOMPARE(f->lesson().focusSizePosition(), 0);
     // Laid out for the design size at load: 95 % of the width, the height less four list rows.
     QCOMPARE(v.Obsho_Pole().geometry(), (forms::Rect{120, 600, 11129, 6915 - 4 * 330}));
     // The lesson keeps running behind the modeless view.
@@ -77,8 +77,8 @@ void TestFocus::chosenSizeOutlivesTheViewAndCrossesWindows()
     }
     v.List_font().userSelect(7);
     QCOMPARE(v.Obsho_Pole().fontSize(), 24.0);
-    QCOMPARE(f->lesson().List_Ur(1).item(4), u"24"_s);
-    QCOMPARE(f->lesson().List_Ur(1).item(5), u"7"_s);
+    QCOMPARE(f->lesson().focusFontSize(), u"24"_s);
+    QCOMPARE(f->lesson().focusSizePosition(), 7);
     v.form().userResized(5000, 4000);
 
     v.form().userRequestedClose();

@@ -58,7 +58,7 @@ void TestStartup::shippedRegisterLocksTheLesson()
     QVERIFY(!f.chooser().Wremena(5).isEnabled());
     QVERIFY(!lesson.Shape_Lenta(0).isVisible() && !lesson.Shape_Lenta(1).isVisible());
 
-    QCOMPARE(lesson.List_Ur(1).item(2), u"0"_s);
+    QCOMPARE(lesson.runningTaskMarker(), 0);
     QCOMPARE(lesson.Text_U(0).text(), u"Функция - основни характеристики"_s);
     QVERIFY(lesson.Picture_Ur(0).picture().isEmpty());  // the default picture is empty
     QCOMPARE(lesson.Picture_Source, 0);

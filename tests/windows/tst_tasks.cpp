@@ -59,7 +59,7 @@ void TestTasks::openingShowsTheFirstTaskAndSwapsTheClocks()
     QVERIFY(tasks.Timer_n().isEnabled());
     QCOMPARE(tasks.List_Un(1).listIndex(), 0);
     QCOMPARE(tasks.Current_Task, 1);
-    QCOMPARE(f->lesson().List_Ur(1).item(2), u"0"_s);  // the list position, not the task number
+    QCOMPARE(f->lesson().runningTaskMarker(), 1);  // the shown task's number
     const QStringList& lines = f->session->package().list(h::Uslowie_L, 1);
     QString condition;
     for (int j = 2; j < 11; ++j)
@@ -177,7 +177,7 @@ void TestTasks::movingToAnotherTaskAsksAndKeepsAnswersApart()
     auto f = started(plain());
     open(*f);
     auto& tasks = f->tasks();
-    tasks.List_Un(1).userSelect(0);  // the opened task clicked once: its clock is its own now
+    tasks.List_Un(1).userSelect(0);  // the opened task clicked: no question, its clock runs on
     tasks.Text_Un(0).userEdited(u"отговор на задача 1"_s);
     tick(*f, 30);
     const double left = tasks.Task_Time_Left;
@@ -229,12 +229,10 @@ void TestTasks::harderTaskIsWarnedAbout()
     tasks.List_Un(1).userSelect(3);
     QCOMPARE(tasks.Current_Task, 4);
 
-    // Declining the warning for the task already being worked on leaves it shown; it is not
-    // asked again and again.
-    f->messages.enqueue(MessageButton::No);
+    // Clicking the harder task already being worked on warns about nothing: it is no new choice.
     const qsizetype before = f->messages.requests().size();
     tasks.List_Un(1).userSelect(3);
-    QCOMPARE(f->messages.requests().size(), before + 1);
+    QCOMPARE(f->messages.requests().size(), before);
     QCOMPARE(tasks.Current_Task, 4);
 }
 
@@ -250,8 +248,8 @@ void TestTasks::returningKeepsTheAnswerAndSwapsTheClocksBack()
     tasks.mnu_IzhodN().userChose();
 
     QCOMPARE(tasks.List_Un(3).item(3), u"int main() { return 0; }"_s);
-    QCOMPARE(f->lesson().List_Ur(1).item(2), u"2"_s);
-    QCOMPARE(f->lesson().List_Ur(1).item(3), platform::writePlain(tasks.Task_Time_Left));
+    QCOMPARE(f->lesson().runningTaskMarker(), 3);
+    QCOMPARE(f->lesson().taskTimeLeftAtReturn(), tasks.Task_Time_Left);
     QVERIFY(!tasks.Timer_n().isEnabled());
     QVERIFY(f->lesson().Timer1().isEnabled());
     QVERIFY(f->lesson().form().isVisible());
@@ -299,13 +297,13 @@ void TestTasks::chooserSelectsTheTaskByItsEntry()
     QCOMPARE(tasks.List_Un(1).listIndex(), 11);
     QCOMPARE(tasks.Current_Task, 12);
 
-    // Choosing the task being worked on asks nothing and restarts its clock.
+    // Choosing the task being worked on asks nothing and keeps its clock, as a click on it does.
     tick(*f, 20);
     const qsizetype asked = f->messages.requests().size();
     tasks.mnu_Tip_Wid().userChose();
     chooser.Wremena(3).userSelect(11);
     QCOMPARE(f->messages.requests().size(), asked);
-    QCOMPARE(tasks.Task_Time_Left, 600.0);
+    QCOMPARE(tasks.Task_Time_Left, 598.0);
 }
 
 void TestTasks::termShowsItsDefinitionAndPicture()
@@ -319,7 +317,7 @@ void TestTasks::termShowsItsDefinitionAndPicture()
         const int i = int(pkg.list(h::glos_All, 0).indexOf(terms.item(row)));
         QCOMPARE(f->tasks().Chosen_Term, i);
         QCOMPARE(f->tasks().Text_Un(1).text(), pkg.text(h::Glos, i));
-        QCOMPARE(f->lesson().List_Ur(1).item(1), QString::number(row));
+        QCOMPARE(f->lesson().lastChosenTerm(), row);
         const int picture = pkg.item(h::Spi_GR, 0, i).toInt();
         QCOMPARE(f->tasks().Picture_Un(0).picture(),
                  picture > 0 ? pkg.picture(h::Grafika_G, picture).source : pkg.picture(h::Grafika_W, 1).source);
