@@ -54,8 +54,8 @@ std::optional<MessageRequest> catalogueMessage(Catalogue catalogue, int code, co
             return MessageRequest{MessageTitle,
                                   u"4"_s + CrLf + u"Отговорите не можаха да бъдат записани във файл!"_s + CrLf
                                       + detailLine(detail)
-                                      + u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата)"_s
-                                      + CrLf + u"или да излезете без запис на отговорите."_s,
+                                      + u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата) "
+                                        u"или да излезете без запис на отговорите."_s,
                                   MessageButtons::RetryBackLeave, MessageIcon::Critical, MessageButton::Back};
         case 5:
             return yesNoQuestion(u"5"_s + CrLf

@@ -69,7 +69,7 @@ void TestRegister::catalogueBoxes_data()
     QTest::newRow("lesson 4")
         << lesson << 4
         << u"4\r\nОтговорите не можаха да бъдат записани във файл!\r\nНа диска няма свободно място.\r\n"
-           u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата)\r\n"
+           u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата) "
            u"или да излезете без запис на отговорите."_s
         << int(MessageButtons::RetryBackLeave) << int(MessageIcon::Critical) << int(MessageButton::Back);
     QTest::newRow("lesson 5")
