@@ -14,7 +14,12 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,23 +41,87 @@ int usage()
     return 2;
 }
 
-std::optional<QByteArray> readAll(const QString& path)
+// A description is a page of text; a configuration file has exactly FileSize bytes, and one more
+// is enough to tell that a file is not one.
+constexpr qint64 DescriptionLimit = 1024 * 1024;
+constexpr qint64 ConfigurationLimit = package::config::FileSize + 1;
+
+QString systemError(int error)
 {
-    // "-" reads the description from standard input.
-    QFile file(path);
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        print(stderr, u"lesson-config: %1: не може да се прочете (%2)\n"_s.arg(path, file.errorString()));
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What kind of entry a path names, for a refusal.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return u"папка"_s;
+    if (S_ISFIFO(mode))
+        return u"именуван канал (FIFO)"_s;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return u"устройство"_s;
+    if (S_ISSOCK(mode))
+        return u"сокет"_s;
+    return u"не е обикновен файл"_s;
+}
+
+// The whole of a regular file of at most `limit` bytes, or of standard input for "-" (a pipe is
+// fine there, and is read no further than the limit). A folder, a FIFO or a device is refused
+// at once: the tool neither waits on one nor reads one without end.
+std::optional<QByteArray> readInput(const QString& path, qint64 limit)
+{
+    const bool standardInput = path == u"-";
+    const int fd = standardInput ? STDIN_FILENO
+                                 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        print(stderr, u"lesson-config: %1: не може да се прочете (%2)\n"_s.arg(path, systemError(errno)));
         return std::nullopt;
     }
-    return file.readAll();
+    const auto done = [&](std::optional<QByteArray> result) {
+        if (!standardInput)
+            ::close(fd);
+        return result;
+    };
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+        print(stderr, u"lesson-config: %1: не може да се прочете (%2)\n"_s.arg(path, systemError(errno)));
+        return done(std::nullopt);
+    }
+    if (!standardInput && !S_ISREG(info.st_mode)) {
+        print(stderr, u"lesson-config: %1: не е обикновен файл (%2)\n"_s.arg(path, kindOf(info.st_mode)));
+        return done(std::nullopt);
+    }
+    const QString tooLarge = u"lesson-config: %1: файлът е по-голям от %2 байта; не става за вход\n"_s.arg(path).arg(limit);
+    if (S_ISREG(info.st_mode) && info.st_size > limit) {
+        print(stderr, tooLarge);
+        return done(std::nullopt);
+    }
+    QByteArray contents;
+    char buffer[16384];
+    while (contents.size() <= limit) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            print(stderr, u"lesson-config: %1: не може да се прочете (%2)\n"_s.arg(path, systemError(errno)));
+            return done(std::nullopt);
+        }
+        if (got == 0)
+            break;
+        contents.append(buffer, static_cast<qsizetype>(got));
+    }
+    if (contents.size() > limit) {
+        print(stderr, tooLarge);
+        return done(std::nullopt);
+    }
+    return done(contents);
 }
 
 int writeCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
 {
     if (args.size() < 2 || args.size() > 3)
         return usage();
-    const auto description = readAll(args.at(1));
+    const auto description = readInput(args.at(1), DescriptionLimit);
     if (!description)
         return 2;
     const lessonconfig::Written written = lessonconfig::write(*description, lesson);
@@ -85,7 +154,7 @@ int showCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
 {
     if (args.size() != 2)
         return usage();
-    const auto file = readAll(args.at(1));
+    const auto file = readInput(args.at(1), ConfigurationLimit);
     if (!file)
         return 2;
     const lessonconfig::Shown shown = lessonconfig::show(*file, args.at(1), lesson);

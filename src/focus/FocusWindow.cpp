@@ -47,9 +47,13 @@ FocusWindow::FocusWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks
     Apply_Design();
 
     m_List_font->onClick = [this] { List_font_Click(); };
+    m_Obsho_Pole->onChange = [this] { giveAnswerBack(); };
     m_form.onLoad = [this] { Form_Load(); };
     m_form.onResize = [this] { Layout_Focus_View(); };
-    m_form.onCloseRequest = [this] { m_form.unload(); };
+    m_form.onCloseRequest = [this] {
+        giveAnswerBack();
+        m_form.unload();
+    };
     m_form.onUnload = [this] { Apply_Design(); };
 }
 
@@ -68,8 +72,26 @@ void FocusWindow::Apply_Design()
     m_Obsho_Pole->setGeometry(TextDesign);
     m_Obsho_Pole->setFontName(TextFont);
     m_Obsho_Pole->setFontSize(12);
+    // Unbound first: clearing the text is no answer to hand back.
+    m_answerTask = 0;
     m_Obsho_Pole->setText(QString());
     m_Obsho_Pole->setLocked(false);
+}
+
+void FocusWindow::giveAnswerBack()
+{
+    if (m_answerTask < 1)
+        return;
+    if (!m_tasks.takeFocusAnswer(m_answerTask, m_Obsho_Pole->text())) {
+        m_Obsho_Pole->setLocked(true);
+        m_answerTask = 0;
+    }
+}
+
+void FocusWindow::answerEdited(int task, const QString& text)
+{
+    if (m_answerTask > 0 && task == m_answerTask && m_Obsho_Pole->text() != text)
+        m_Obsho_Pole->setText(text);
 }
 
 void FocusWindow::Form_Load()
@@ -109,6 +131,9 @@ void FocusWindow::List_font_Click()
 void FocusWindow::Show_Text(const QString& text, bool editable)
 {
     m_form.load();
+    // Refilling: what was typed for the answer shown so far is handed back first.
+    giveAnswerBack();
+    m_answerTask = editable ? m_tasks.answerFieldTask() : 0;
     m_Obsho_Pole->setLocked(!editable);
     m_Obsho_Pole->setText(text);
     m_List_font->setListIndex(m_lesson.focusSizePosition());

@@ -9,6 +9,7 @@
 #include "platform/Directory.h"
 #include "platform/Numbers.h"
 #include "platform/Process.h"
+#include "platform/Windows1251.h"
 #include "tasks/ChooserWindow.h"
 #include "tasks/TasksWindow.h"
 
@@ -314,9 +315,9 @@ int LessonWindow::Read_Setting(int n) const
     return package::settingValue(m_Otgowori->items(), n);
 }
 
-QString LessonWindow::Greska_Otgowor1(int code)
+QString LessonWindow::Greska_Otgowor1(int code, const QString& detail)
 {
-    return package::askCatalogue(m_messages, package::Catalogue::Lesson, code);
+    return package::askCatalogue(m_messages, package::Catalogue::Lesson, code, detail);
 }
 
 std::uint8_t LessonWindow::Current_Drive_Type() const
@@ -340,6 +341,7 @@ void LessonWindow::Form_Load()
         m_tasks.zap_resheshenie().setEnabled(false);
 
     Apply_Settings();
+    m_tasks.holdAnswerWithoutTasks();
 
     Point_Time[0] = 0;
     for (int i = 1; i <= Point_Count; ++i) {
@@ -373,20 +375,16 @@ QString LessonWindow::caption() const
 
 void LessonWindow::Izhod_Click()
 {
-    if (Greska_Otgowor1(2) != u"Yes"_s)
-        return;
-    Write_Answers_Record();
-    m_terminator.terminateNow();
+    // The lesson clock waits while the student answers, so that going back finds it as it was.
+    const bool clockRan = Timer1().isEnabled();
+    Timer1().setEnabled(false);
+    if (Greska_Otgowor1(2) == u"Yes"_s && Write_Answers_Record())
+        m_terminator.terminateNow();
+    Timer1().setEnabled(clockRan);
 }
 
-void LessonWindow::Write_Answers_Record()
+QString LessonWindow::answersRecordText() const
 {
-    if (Read_Setting(12) < 1)
-        return;
-    const std::uint8_t drive = Current_Drive_Type();
-    if (drive < 1 || drive > 2)
-        return;
-    const QString name = m_package.item(h::Adresi, 0, Read_Setting(31) == 1 ? 0 : 1);
     QString record = u"Има въведен текст по следните задачи:\r\n"_s;
     const auto tasks = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
     for (int i = 1; i <= tasks; ++i) {
@@ -394,11 +392,49 @@ void LessonWindow::Write_Answers_Record()
         if (answer.size() > 5)
             record += u"Задача  "_s + QString::number(i) + u"\r\n"_s + answer + u"\r\n"_s;
     }
-    // The program ends either way; a record that could not be written whole (a full disk, a
-    // character the code page cannot hold) is never left half-written, and the student is told
-    // so that the answers can still be handed in another way.
-    if (!m_directory.writeText(name, record).ok())
-        Greska_Otgowor1(4);
+    return record;
+}
+
+bool LessonWindow::Write_Answers_Record()
+{
+    if (Read_Setting(12) < 1)
+        return true;
+    const std::uint8_t drive = Current_Drive_Type();
+    if (drive < 1 || drive > 2)
+        return true;
+    const QString name = m_package.item(h::Adresi, 0, Read_Setting(31) == 1 ? 0 : 1);
+    QString record = answersRecordText();
+
+    // The record is settled before anything ends: characters the code page cannot hold are
+    // named, per task, and written as stand-ins only when the student agrees.
+    QStringList odd;
+    const auto tasks = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
+    for (int i = 1; i <= tasks; ++i) {
+        const QString answer = m_tasks.List_Un(3).item(i);
+        const QList<char32_t> characters = platform::cp1251::unencodableCharacters(answer);
+        if (answer.size() > 5 && !characters.isEmpty())
+            odd << u"Задача  "_s + QString::number(i) + u": "_s + package::standInList(characters);
+    }
+    if (!odd.isEmpty()) {
+        if (Greska_Otgowor1(5, odd.join(u"\r\n"_s)) != u"Yes"_s)
+            return false;
+        record = platform::cp1251::withStandIns(record);
+    }
+
+    for (;;) {
+        const platform::WriteResult result = m_directory.writeText(name, record);
+        if (result.ok())
+            return true;
+        const QString failure = package::writeFailureText(name, result);
+        switch (package::askCatalogueButton(m_messages, package::Catalogue::Lesson, 4, failure)) {
+        case platform::MessageButton::Retry:
+            continue;
+        case platform::MessageButton::Leave:
+            return true;
+        default:
+            return false;
+        }
+    }
 }
 
 int LessonWindow::ReportFileStatus(const QString& filespec) const

@@ -74,8 +74,9 @@ public:
 
     // Value of settings slot n from this window's copy of the register.
     int Read_Setting(int n) const;
-    // Message catalogue of this window: "Yes" or "No".
-    QString Greska_Otgowor1(int code);
+    // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
+    // of the codes that have one.
+    QString Greska_Otgowor1(int code, const QString& detail = {});
     // Drive type of the current directory (0 unknown, 1 removable, 2 fixed, 3 network, 4 optical,
     // 5 RAM disk).
     std::uint8_t Current_Drive_Type() const;
@@ -109,9 +110,14 @@ public:
     // The colour and font window: seeded with this window's look and shown.
     void attachAppearance(appearance::AppearanceWindow& window) { m_appearance = &window; }
     void mnu_Cwqt_Click();
-    // Leaving the lesson: asks, writes the answers record, ends the program.
+    // Leaving the lesson: asks, writes the answers record, ends the program. Only a written
+    // record or the student's own choice ends it; otherwise the lesson goes on as it was.
     void Izhod_Click();
-    void Write_Answers_Record();
+    // True when the program may end: the record was written, is not to be written here, or the
+    // student chose to leave without it. False: the student went back to the lesson.
+    bool Write_Answers_Record();
+    // The record's text, answers exactly as typed.
+    QString answersRecordText() const;
     // The focus view, showing the current point's text.
     void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
     void mnu_Fokus_Click();

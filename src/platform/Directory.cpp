@@ -18,12 +18,22 @@ namespace platform {
 
 namespace {
 
-WriteResult withStatus(WriteStatus status)
+WriteResult withStatus(WriteStatus status, int error = 0)
 {
     WriteResult result;
     result.status = status;
+    result.error = error;
     return result;
 }
+
+WriteResult failed(int error)
+{
+    return withStatus(WriteStatus::Failed, error);
+}
+
+constexpr QLatin1StringView kTemporaryPrefix(".lp-");
+constexpr QLatin1StringView kTemporarySuffix(".tmp");
+constexpr qsizetype kTemporaryDigits = 16;
 
 // Closes a descriptor on every way out of a function.
 class FileDescriptor {
@@ -122,20 +132,51 @@ QString withCrLf(const QString& text)
 TextFileBytes textFileBytes(const QString& text)
 {
     TextFileBytes out;
-    // Line breaks always encode and withCrLf changes nothing else, so searching the original
-    // text reports the position the caller knows.
-    const cp1251::Encoded probe = cp1251::encode(text);
-    if (!probe.ok()) {
-        out.result.status = WriteStatus::Unrepresentable;
-        out.result.position = probe.firstUnencodable;
-        out.result.character = text[probe.firstUnencodable];
-        return out;
+    // Searched in the original text, so that the position is the one the caller knows.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!cp1251::isDroppedControl(c.unicode()) && !cp1251::canEncode(c)) {
+            out.result.status = WriteStatus::Unrepresentable;
+            out.result.position = i;
+            out.result.character = c;
+            return out;
+        }
     }
-    out.bytes = cp1251::encode(withCrLf(text)).bytes;
+    out.bytes = cp1251::encode(withCrLf(cp1251::withoutControlCharacters(text))).bytes;
     return out;
 }
 
-LocalDirectory::LocalDirectory() : m_path(QDir::currentPath()) {}
+bool isTemporaryName(QStringView name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size()
+        || !name.startsWith(kTemporaryPrefix) || !name.endsWith(kTemporarySuffix))
+        return false;
+    for (const QChar c : name.sliced(kTemporaryPrefix.size(), kTemporaryDigits)) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+LocalDirectory::LocalDirectory() : m_path(QDir::currentPath())
+{
+    removeLeftoverTemporaries();
+}
+
+void LocalDirectory::removeLeftoverTemporaries()
+{
+    // Only our own regular files under our own hidden names: a link, a folder or another user's
+    // file that happens to look alike is left alone.
+    const QStringList names = QDir(m_path).entryList({u".lp-*.tmp"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name))
+            continue;
+        const QByteArray path = nativePathIn(m_path, name);
+        struct stat info{};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
+}
 
 bool LocalDirectory::exists(const QString& name) const
 {
@@ -197,37 +238,59 @@ WriteResult LocalDirectory::writeText(const QString& name, const QString& text)
 
     const QByteArray target = nativePathIn(m_path, name);
 
-    // A replaced file keeps its permission bits; lstat, so a planted link lends nothing.
+    // A replaced file keeps its permission bits; lstat, so a planted link lends nothing. A
+    // folder, a pipe or a device under the name is never replaced: it is not ours to remove.
     struct stat old{};
-    const bool replacingFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool named = ::lstat(target.constData(), &old) == 0;
+    if (named && S_ISDIR(old.st_mode))
+        return withStatus(WriteStatus::NotAFile, EISDIR);
+    if (named && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return withStatus(WriteStatus::NotAFile);
+    const bool replacingFile = named && S_ISREG(old.st_mode);
 
     // A fresh name created exclusively and without following links: nobody can have prepared
     // it. Mode 0666 lets open() apply the umask as for any file the user creates.
     QByteArray temporary;
     int rawFd = -1;
     for (int attempt = 0; attempt < 64 && rawFd < 0; ++attempt) {
-        const QString tempName =
-            u".lp-%1.tmp"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
+        const QString tempName = kTemporaryPrefix
+            + u"%1"_s.arg(QRandomGenerator::global()->generate64(), kTemporaryDigits, 16, QChar(u'0'))
+            + kTemporarySuffix;
         temporary = nativePathIn(m_path, tempName);
         rawFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                        0666);
-        if (rawFd < 0 && errno != EEXIST)
-            return withStatus(WriteStatus::Failed);
+        if (rawFd < 0 && errno != EEXIST) {
+            const int refused = errno;
+            // A folder that takes no new files (no right to create them, no free entry left) may
+            // still let the existing file be rewritten.
+            if (replacingFile && (refused == EACCES || refused == EPERM || refused == ENOSPC || refused == EDQUOT)) {
+                const WriteResult inPlace = overwriteInPlace(target, prepared.bytes);
+                if (inPlace.ok())
+                    return inPlace;
+            }
+            return failed(refused);
+        }
     }
     FileDescriptor fd(rawFd);
     if (!fd.valid())
-        return withStatus(WriteStatus::Failed);
+        return failed(EEXIST);
 
-    bool written = writeAll(fd.get(), prepared.bytes);
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0)
+            error = errno;
+        return done;
+    };
+    bool written = step(writeAll(fd.get(), prepared.bytes));
     if (written && replacingFile)
-        written = ::fchmod(fd.get(), old.st_mode & 0777) == 0;
-    written = written && ::fsync(fd.get()) == 0;
-    written = fd.close() && written;
+        written = step(::fchmod(fd.get(), old.st_mode & 0777) == 0);
+    written = written && step(::fsync(fd.get()) == 0);
+    written = step(fd.close()) && written;
     // rename() replaces whatever entry bears the name, a symbolic link included, and never
     // writes through it.
-    if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+    if (!written || !step(::rename(temporary.constData(), target.constData()) == 0)) {
         ::unlink(temporary.constData());
-        return withStatus(WriteStatus::Failed);
+        return failed(error);
     }
 
     // Make the rename itself durable; the file is in place either way, so a failure here is
@@ -237,6 +300,44 @@ WriteResult LocalDirectory::writeText(const QString& name, const QString& text)
     if (directory.valid())
         ::fsync(directory.get());
     return {};
+}
+
+WriteResult LocalDirectory::overwriteInPlace(const QByteArray& target, const QByteArray& bytes) const
+{
+    // Never through a link, never blocking on a pipe; only a regular file is rewritten.
+    FileDescriptor fd(::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid())
+        return failed(errno);
+    struct stat info{};
+    if (::fstat(fd.get(), &info) != 0)
+        return failed(errno);
+    if (!S_ISREG(info.st_mode))
+        return withStatus(WriteStatus::NotAFile);
+
+    // The old contents, so that a write that fails half-way can put them back.
+    QByteArray previous;
+    previous.reserve(static_cast<qsizetype>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(errno);
+        if (got == 0)
+            break;
+        previous.append(buffer, static_cast<qsizetype>(got));
+    }
+
+    const auto rewrite = [&fd](const QByteArray& contents) {
+        return ::lseek(fd.get(), 0, SEEK_SET) == 0 && writeAll(fd.get(), contents)
+               && ::ftruncate(fd.get(), static_cast<off_t>(contents.size())) == 0 && ::fsync(fd.get()) == 0;
+    };
+    if (rewrite(bytes))
+        return fd.close() ? WriteResult{} : failed(errno);
+    const int error = errno;
+    rewrite(previous);
+    return failed(error);
 }
 
 bool LocalDirectory::remove(const QString& name)

@@ -23,6 +23,7 @@ enum class WriteStatus {
     Ok,
     Unrepresentable,  // the text holds a character the code page cannot hold; nothing was written
     InvalidName,      // the name is not a plain file name of the current directory
+    NotAFile,         // a folder or another non-regular file bears the name; it is left alone
     Failed,           // the file could not be created, written or renamed into place
 };
 
@@ -31,6 +32,9 @@ struct WriteResult {
     // For Unrepresentable: the offending character and its index in the text.
     QChar character;
     qsizetype position = -1;
+    // For Failed: the system's error number of the step that failed. For NotAFile: EISDIR when
+    // a folder bears the name, 0 for any other kind of entry.
+    int error = 0;
     bool ok() const { return status == WriteStatus::Ok; }
 };
 
@@ -46,8 +50,11 @@ public:
     // The whole file, or nothing when it cannot be opened or read.
     virtual std::optional<QByteArray> read(const QString& name) const = 0;
     // Creates or replaces a text file: the text is encoded in Windows-1251 with every line break
-    // written as CR LF, written whole to a temporary name and renamed over the old file, so a
-    // crash or a planted link never leaves a half-written or misplaced file.
+    // written as CR LF and without control characters, written whole to a temporary name and
+    // renamed over the old file, so a crash or a planted link never leaves a half-written or
+    // misplaced file. Where the folder refuses new files but lets an existing regular file of the
+    // name be overwritten, that file is rewritten in place and flushed instead; should that fail,
+    // its old contents are put back.
     virtual WriteResult writeText(const QString& name, const QString& text) = 0;
     virtual bool remove(const QString& name) = 0;
     // Clears read-only, hidden and system attributes where the file system has them. Where files
@@ -67,18 +74,22 @@ QByteArray fixedRecord(const QByteArray& contents, int number, int size = 100);
 // Text as it goes into a file: every line break (CR LF, lone LF or lone CR) becomes CR LF.
 QString withCrLf(const QString& text);
 
-// The bytes writeText stores for a text (Windows-1251, CR LF), or the Unrepresentable result
-// naming the first character, by its index in `text`, that the code page cannot hold. Shared by
-// every Directory so that all of them refuse and encode alike.
+// The bytes writeText stores for a text (Windows-1251, CR LF, control characters dropped), or the
+// Unrepresentable result naming the first character, by its index in `text`, that the code page
+// cannot hold. Shared by every Directory so that all of them refuse and encode alike.
 struct TextFileBytes {
     QByteArray bytes;  // only when result.ok()
     WriteResult result;
 };
 TextFileBytes textFileBytes(const QString& text);
 
+// Whether a name is one of the hidden temporary names writeText uses while it writes.
+bool isTemporaryName(QStringView name);
+
 // The real current directory of the process.
 class LocalDirectory final : public Directory {
 public:
+    // Takes the current directory and removes the temporary files a crashed run left there.
     LocalDirectory();
     bool exists(const QString& name) const override;
     qint64 length(const QString& name) const override;
@@ -89,6 +100,9 @@ public:
     DriveType driveType() const override;
 
 private:
+    void removeLeftoverTemporaries();
+    WriteResult overwriteInPlace(const QByteArray& target, const QByteArray& bytes) const;
+
     QString m_path;  // absolute path of the current directory, taken at construction
 };
 

@@ -147,27 +147,22 @@ DriveType classifyMount(const MountEntry& mount, const std::function<int(int maj
         "nfs"_L1,       "nfs4"_L1,   "cifs"_L1,     "smb3"_L1,           "smbfs"_L1,
         "fuse.sshfs"_L1, "sshfs"_L1, "9p"_L1,       "afs"_L1,            "ceph"_L1,
         "glusterfs"_L1, "fuse.glusterfs"_L1, "ncpfs"_L1, "davfs"_L1, "fuse.davfs2"_L1,
-        "lustre"_L1,    "gpfs"_L1,   "beegfs"_L1,
+        "lustre"_L1,    "gpfs"_L1,   "beegfs"_L1,  "coda"_L1,  "orangefs"_L1, "fuse.rclone"_L1,
+        "fuse.s3fs"_L1, "fuse.gcsfuse"_L1, "fuse.cephfs"_L1, "fuse.ceph-fuse"_L1,
     };
     if (isOneOf(mount.fsType, kNetwork))
         return DriveType::Network;
     if (isOneOf(mount.fsType, {"iso9660"_L1, "udf"_L1}))
         return DriveType::Optical;
-    if (isOneOf(mount.fsType, {"tmpfs"_L1, "ramfs"_L1}))
+    if (isOneOf(mount.fsType, {"tmpfs"_L1, "ramfs"_L1, "devtmpfs"_L1}))
         return DriveType::RamDisk;
 
-    // Major 0 is the kernel's anonymous devices (overlay, proc, btrfs subvolumes, FUSE...):
-    // no disk stands behind the number to ask about.
-    if (mount.major <= 0 || mount.minor < 0 || !removable)
-        return DriveType::Unknown;
-    switch (removable(mount.major, mount.minor)) {
-    case 1:
+    // Major 0 is the kernel's anonymous devices (overlay, zfs, btrfs and bcachefs over several
+    // disks, FUSE...): no single disk stands behind the number to ask about, and the file system
+    // is a local one all the same.
+    if (mount.major > 0 && mount.minor >= 0 && removable && removable(mount.major, mount.minor) == 1)
         return DriveType::Removable;
-    case 0:
-        return DriveType::Fixed;
-    default:
-        return DriveType::Unknown;
-    }
+    return DriveType::Fixed;
 }
 
 int sysfsRemovableFlagUnder(const QString& sysRoot, int major, int minor)
@@ -204,9 +199,12 @@ DriveType driveTypeOfPath(const QString& absolutePath)
     MountEntry resolved = *mount;
     // Btrfs and a few others report an anonymous device number; the device they were mounted
     // from still tells which disk holds them.
+    // A file system over several devices names them all, joined by ':' (bcachefs); the first
+    // stands for the set.
+    const QString device = resolved.source.section(u':', 0, 0);
     struct stat source {};
-    if (resolved.major == 0 && resolved.source.startsWith(u"/dev/"_s)
-        && ::stat(QFile::encodeName(resolved.source).constData(), &source) == 0 && S_ISBLK(source.st_mode)) {
+    if (resolved.major == 0 && device.startsWith(u"/dev/"_s)
+        && ::stat(QFile::encodeName(device).constData(), &source) == 0 && S_ISBLK(source.st_mode)) {
         resolved.major = static_cast<int>(major(source.st_rdev));
         resolved.minor = static_cast<int>(minor(source.st_rdev));
     }

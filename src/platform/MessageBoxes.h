@@ -4,9 +4,11 @@
 
 namespace platform {
 
-enum class MessageButtons { Ok, YesNo };
+// RetryBackLeave: after a file could not be written on leaving, "try again", "back to the lesson"
+// and "leave without the file".
+enum class MessageButtons { Ok, YesNo, RetryBackLeave };
 enum class MessageIcon { None, Critical };
-enum class MessageButton { Ok, Yes, No, Closed };
+enum class MessageButton { Ok, Yes, No, Closed, Retry, Back, Leave };
 
 struct MessageRequest {
     QString title;

@@ -120,3 +120,109 @@ QChar decodeByte(unsigned char byte)
 }
 
 }  // namespace platform::cp1251
+
+namespace platform::cp1251 {
+
+namespace {
+
+// Calls f(codePoint, index, length) for each character; an unpaired surrogate is a character of
+// its own (and one the code page cannot hold).
+template <class F>
+void forEachCodePoint(QStringView text, F&& f)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            f(QChar::surrogateToUcs4(c, text[i + 1]), i, qsizetype(2));
+            i += 2;
+        } else {
+            f(char32_t(c.unicode()), i, qsizetype(1));
+            ++i;
+        }
+    }
+}
+
+bool encodable(char32_t codePoint)
+{
+    return codePoint <= 0xFFFF && !QChar::isSurrogate(codePoint) && canEncode(QChar(char16_t(codePoint)));
+}
+
+}  // namespace
+
+bool isDroppedControl(char32_t codePoint)
+{
+    if (codePoint == u'\t' || codePoint == u'\n' || codePoint == u'\r')
+        return false;
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+QString withoutControlCharacters(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isDroppedControl(c.unicode()))
+            out += c;
+    }
+    return out;
+}
+
+QString standInFor(char32_t codePoint)
+{
+    switch (codePoint) {
+    case 0x2264: return QStringLiteral("<=");  // ≤
+    case 0x2265: return QStringLiteral(">=");  // ≥
+    case 0x2260: return QStringLiteral("!=");  // ≠
+    case 0x00D7:                               // ×
+    case 0x00B7:                               // ·
+    case 0x22C5:                               // ⋅ dot operator
+    case 0x2219:                               // ∙ bullet operator
+        return QStringLiteral("*");
+    case 0x00F7: return QStringLiteral("/");   // ÷
+    case 0x2212:                               // − minus sign
+    case 0x2010: case 0x2011: case 0x2012:     // hyphen, non-breaking hyphen, figure dash
+    case 0x2013: case 0x2014: case 0x2015:     // en dash, em dash, horizontal bar
+    case 0xFE58: case 0xFE63: case 0xFF0D:     // small and full-width forms
+        return QStringLiteral("-");
+    case 0x2192: return QStringLiteral("->");  // →
+    case 0x2190: return QStringLiteral("<-");  // ←
+    case 0x00B2: return QStringLiteral("^2");  // ²
+    case 0x00B3: return QStringLiteral("^3");  // ³
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F:  // “ ” „ ‟
+    case 0x2033: case 0x00AB: case 0x00BB:               // ″ « »
+        return QStringLiteral("\"");
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B:  // ‘ ’ ‚ ‛
+    case 0x2032:                                         // ′
+        return QStringLiteral("'");
+    case 0x2026: return QStringLiteral("...");           // …
+    case 0x00A0: case 0x202F: case 0x2007:               // non-breaking, narrow and figure spaces
+        return QStringLiteral(" ");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+QList<char32_t> unencodableCharacters(QStringView text)
+{
+    QList<char32_t> found;
+    forEachCodePoint(text, [&](char32_t codePoint, qsizetype, qsizetype) {
+        if (!isDroppedControl(codePoint) && !encodable(codePoint) && !found.contains(codePoint))
+            found.append(codePoint);
+    });
+    return found;
+}
+
+QString withStandIns(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t codePoint, qsizetype index, qsizetype length) {
+        if (isDroppedControl(codePoint) || encodable(codePoint))
+            out += text.sliced(index, length);
+        else
+            out += standInFor(codePoint);
+    });
+    return out;
+}
+
+}  // namespace platform::cp1251

@@ -23,7 +23,22 @@ platform::MessageButton QtMessageBoxes::ask(const platform::MessageRequest& requ
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
-    if (request.buttons == platform::MessageButtons::YesNo) {
+    QPushButton* retry = nullptr;
+    QPushButton* back = nullptr;
+    QPushButton* leave = nullptr;
+    if (request.buttons == platform::MessageButtons::RetryBackLeave) {
+        retry = box.addButton(QStringLiteral("Опитай &отново"), QMessageBox::AcceptRole);
+        back = box.addButton(QStringLiteral("Обратно към &урока"), QMessageBox::RejectRole);
+        leave = box.addButton(QStringLiteral("&Изход без запис"), QMessageBox::DestructiveRole);
+        retry->setAccessibleDescription(QStringLiteral("Записът се опитва още веднъж"));
+        back->setAccessibleDescription(QStringLiteral("Урокът продължава, отговорите остават в програмата"));
+        leave->setAccessibleDescription(QStringLiteral("Програмата се затваря, без отговорите да са записани"));
+        box.setDefaultButton(request.defaultButton == MessageButton::Retry ? retry
+                             : request.defaultButton == MessageButton::Leave ? leave
+                                                                               : back);
+        // Escape and the close box take the safe way: back to the lesson.
+        box.setEscapeButton(back);
+    } else if (request.buttons == platform::MessageButtons::YesNo) {
         yes = box.addButton(QMessageBox::Yes);
         no = box.addButton(QMessageBox::No);
         yes->setText(QStringLiteral("Да"));
@@ -44,6 +59,12 @@ platform::MessageButton QtMessageBoxes::ask(const platform::MessageRequest& requ
         return MessageButton::Yes;
     if (clicked && clicked == no)
         return MessageButton::No;
+    if (clicked && clicked == retry)
+        return MessageButton::Retry;
+    if (clicked && clicked == back)
+        return MessageButton::Back;
+    if (clicked && clicked == leave)
+        return MessageButton::Leave;
     return MessageButton::Closed;
 }
 

@@ -106,6 +106,12 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
             box.onGotFocus = [this, i = design.index] { Text_Un_GotFocus(i); };
     }
 
+    // What is typed here shows in an open focus view of the same answer, and the other way round.
+    m_Text_Un[0]->onChange = [this] {
+        if (m_focus)
+            m_focus->answerEdited(selectedTask(), Text_Un(0).text());
+    };
+
     m_Chasownik_Label = &m_form.add<forms::Label>(u"Chasownik_Label"_s, 0);
     m_Chasownik_Label->setGeometry({480, 3750, 1095, 375});
     m_Chasownik_Label->setToolTip(u" Оставащо време "_s);
@@ -196,14 +202,34 @@ int TasksWindow::Read_Task_Setting(int n) const
     return package::settingValue(m_List_Un[4]->items(), n);
 }
 
-QString TasksWindow::Greska_Otgowor2(int code)
+QString TasksWindow::Greska_Otgowor2(int code, const QString& detail)
 {
     // No task's time passes while the student reads a question.
     const bool running = Timer_n().isEnabled();
     Timer_n().setEnabled(false);
-    const QString answer = package::askCatalogue(m_messages, package::Catalogue::Tasks, code);
+    const QString answer = package::askCatalogue(m_messages, package::Catalogue::Tasks, code, detail);
     Timer_n().setEnabled(running);
     return answer;
+}
+
+void TasksWindow::holdAnswerWithoutTasks()
+{
+    if (List_Un(1).count() > 0)
+        return;
+    Text_Un(0).setLocked(true);
+    m_savingHeldForTasks = zap_resheshenie().isEnabled();
+    zap_resheshenie().setEnabled(false);
+}
+
+bool TasksWindow::takeFocusAnswer(int task, const QString& text)
+{
+    if (task < 1 || task != selectedTask() || Text_Un(0).isLocked())
+        return false;
+    Text_Un(0).setText(text);
+    // While the lesson window is in use, every answer lives in the answers store.
+    if (!m_form.isVisible())
+        List_Un(3).setItem(task, text);
+    return true;
 }
 
 void TasksWindow::Text_Un_GotFocus(int index)
@@ -497,6 +523,11 @@ void TasksWindow::mnu_All_zadachi_Click()
     for (qsizetype i = 1; i < taskNumbers.size(); ++i)
         List_Un(1).addItem(taskNumbers.at(i));
     List_Un(1).setListIndex(remembered);
+    if (m_savingHeldForTasks && List_Un(1).count() > 0) {
+        // Tasks are offered now; the answer field opens when one is chosen.
+        zap_resheshenie().setEnabled(true);
+        m_savingHeldForTasks = false;
+    }
     mnu_All_zadachi().setEnabled(false);
     mnu_All_zadachi().setCaption(u"+0 задачи"_s);
 }
@@ -535,9 +566,10 @@ void TasksWindow::mnu_Pylen_Ekran_Click()
 {
     if (!m_focus)
         return;
-    // Only the answer field is the student's own text; every other box is shown read-only.
+    // Only the answer field is the student's own text, and only while it is open for typing;
+    // every other box is shown read-only.
     Text_Un(5).setText(Text_Un(Focused_Box).text());
-    m_focus->Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0);
+    m_focus->Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
 }
 
 void TasksWindow::mnu_ZapReshen_Click(int index)
@@ -571,11 +603,18 @@ bool TasksWindow::Write_Task_File(int kind)
     default:
         return false;
     }
+    const QList<char32_t> odd = platform::cp1251::unencodableCharacters(content);
+    if (!odd.isEmpty()) {
+        if (Greska_Otgowor2(5, package::standInList(odd)) != u"Yes"_s)
+            return false;
+        content = platform::cp1251::withStandIns(content);
+    }
     // The file is replaced whole or not at all, so a failed save never destroys an earlier one;
-    // the student is told, since the work on screen is then not on disk.
-    if (m_directory.writeText(Save_File_Name, content).ok())
+    // the student is told what failed, since the work on screen is then not on disk.
+    const platform::WriteResult result = m_directory.writeText(Save_File_Name, content);
+    if (result.ok())
         return true;
-    Greska_Otgowor2(4);
+    Greska_Otgowor2(4, package::writeFailureText(Save_File_Name, result));
     return false;
 }
 

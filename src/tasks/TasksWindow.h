@@ -83,14 +83,24 @@ public:
     void mnu_ZapReshen_Click(int index);
     void Build_Save_File_Name();
     // True when the file was written; a failed write leaves any earlier file as it was and tells
-    // the student.
+    // the student what failed. Characters the file cannot hold are written as stand-ins only
+    // when the student agrees.
     bool Write_Task_File(int kind);
+
+    // With no task offered nothing would keep what is typed: the answer field is locked and
+    // "Запис" disabled until tasks are offered.
+    void holdAnswerWithoutTasks();
+    // The task whose answer the answer field holds.
+    int answerFieldTask() const { return selectedTask(); }
+    // Text typed into the focus view for a task's answer. Taken only while that task is shown
+    // and its answer field open; false otherwise.
+    bool takeFocusAnswer(int task, const QString& text);
 
     // Value of settings slot n from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(int n) const;
-    // Message catalogue of this window: "Yes" or "No". The task clock stands still while a box is
-    // open.
-    QString Greska_Otgowor2(int code);
+    // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
+    // of the codes that have one. The task clock stands still while a box is open.
+    QString Greska_Otgowor2(int code, const QString& detail = {});
     // Marks the text box that has the keyboard focus.
     void Text_Un_GotFocus(int index);
 
@@ -141,6 +151,8 @@ private:
     forms::MenuItem* m_zap_resheshenie = nullptr;
     std::array<forms::MenuItem*, 4> m_mnu_ZapReshen{};
     bool m_restoringSelection = false;
+    // "Запис" was disabled because no task was offered, not for the drive.
+    bool m_savingHeldForTasks = false;
 };
 
 }  // namespace tasks

@@ -68,16 +68,31 @@ void TestRegister::catalogueBoxes_data()
         << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
     QTest::newRow("lesson 4")
         << lesson << 4
-        << u"4\r\nОтговорите не можаха да бъдат записани във файл!\r\nМоля, повикайте учителя, преди да затворите урока."_s
-        << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
+        << u"4\r\nОтговорите не можаха да бъдат записани във файл!\r\nНа диска няма свободно място.\r\n"
+           u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата) "
+           u"или да излезете без запис на отговорите."_s
+        << int(MessageButtons::RetryBackLeave) << int(MessageIcon::Critical) << int(MessageButton::Back);
+    QTest::newRow("lesson 5")
+        << lesson << 5
+        << u"5\r\nНякои отговори съдържат знаци, които файлът с отговорите не може да запази:\r\n"
+           u"На диска няма свободно място.\r\n"
+           u"Да се запишат ли отговорите със заместителите след стрелките и да се излезе от урока?\r\n"
+           u"(„Не“ връща към урока, без нищо да се промени.)"_s
+        << int(MessageButtons::YesNo) << int(MessageIcon::None) << int(MessageButton::No);
     QTest::newRow("tasks 2") << tasks << 2 << u"Да премина ли към друга задача?"_s << int(MessageButtons::YesNo)
                              << int(MessageIcon::None) << int(MessageButton::No);
     QTest::newRow("tasks 3") << tasks << 3 << u"Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?"_s
                              << int(MessageButtons::YesNo) << int(MessageIcon::None) << int(MessageButton::No);
     QTest::newRow("tasks 4")
         << tasks << 4
-        << u"4\r\nЗадачата не можа да бъде записана във файл!\r\nПроверете отговора за знаци извън кирилица и латиница или повикайте учителя."_s
+        << u"4\r\nЗадачата не можа да бъде записана във файл!\r\nНа диска няма свободно място.\r\n"
+           u"Написаното остава в програмата; опитайте отново или повикайте учителя."_s
         << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
+    QTest::newRow("tasks 5")
+        << tasks << 5
+        << u"5\r\nТекстът съдържа знаци, които файлът не може да запази:\r\nНа диска няма свободно място.\r\n"
+           u"Да се запише ли файлът със заместителите след стрелките?"_s
+        << int(MessageButtons::YesNo) << int(MessageIcon::None) << int(MessageButton::No);
 }
 
 void TestRegister::catalogueBoxes()
@@ -88,7 +103,9 @@ void TestRegister::catalogueBoxes()
     QFETCH(int, buttons);
     QFETCH(int, icon);
     QFETCH(int, defaultButton);
-    const auto request = package::catalogueMessage(package::Catalogue(catalogue), code);
+    // Codes 4 and 5 carry the situation's own line; the others take none.
+    const QString detail = code >= 4 ? u"На диска няма свободно място."_s : QString();
+    const auto request = package::catalogueMessage(package::Catalogue(catalogue), code, detail);
     QVERIFY(request);
     QCOMPARE(request->title, u"Електронен урок"_s);
     QCOMPARE(request->text, text);

@@ -6,8 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@
 using namespace Qt::StringLiterals;
 using platform::LocalDirectory;
 using platform::WriteStatus;
+Q_DECLARE_METATYPE(platform::WriteStatus)
 
 namespace {
 
@@ -68,6 +73,10 @@ private Q_SLOTS:
     void unrepresentableTextWritesNothing_data();
     void unrepresentableTextWritesNothing();
     void failedRenameCleansUp();
+    void faultsOfTheRealFolder_data();
+    void faultsOfTheRealFolder();
+    void controlCharactersNeverReachTheFile();
+    void leftoverTemporariesAreRemovedAtStart();
     void nonPlainNamesAreRefused_data();
     void nonPlainNamesAreRefused();
     void lengthExistsAndRemove();
@@ -221,9 +230,174 @@ void TestDirectory::failedRenameCleansUp()
     // A non-empty directory under the name cannot be replaced by a file.
     QVERIFY(QDir(m_dir->path()).mkpath(u"busy/inner"_s));
     LocalDirectory directory;
-    QCOMPARE(directory.writeText(u"busy"_s, u"text"_s).status, WriteStatus::Failed);
+    const platform::WriteResult result = directory.writeText(u"busy"_s, u"text"_s);
+    QCOMPARE(result.status, WriteStatus::NotAFile);
+    QCOMPARE(result.error, EISDIR);
     QCOMPARE(entriesOf(m_dir->path()), QStringList{u"busy"_s});
     QVERIFY(QFileInfo(m_dir->filePath(u"busy/inner"_s)).isDir());
+}
+
+namespace {
+
+// A small tmpfs over a folder, unmounted again when the test ends. Only where the test may mount
+// (as root, with the right to mount); otherwise error() says why not.
+class ScopedMount {
+public:
+    ScopedMount(const QString& folder, const char* options) : m_folder(QFile::encodeName(folder))
+    {
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0)
+            m_mounted = true;
+        else
+            m_error = errno;
+    }
+    ~ScopedMount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+    bool makeReadOnly()
+    {
+        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+// Creates empty files until the file system takes no more; true when it ran out.
+bool useUpEntries(const QString& folder)
+{
+    for (int i = 0; i < 10000; ++i) {
+        const int fd = ::open(QFile::encodeName(folder + u"/filler%1"_s.arg(i)).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return errno == ENOSPC;
+        ::close(fd);
+    }
+    return false;
+}
+
+// Fills the free space with one file; true when the disk is full.
+bool useUpSpace(const QString& folder)
+{
+    QFile filler(folder + u"/filler"_s);
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'f');
+    for (int i = 0; i < 100000; ++i) {
+        if (filler.write(block) != block.size() || !filler.flush())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TestDirectory::faultsOfTheRealFolder_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<WriteStatus>("status");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("recordAfter");  // what the name holds afterwards; empty: no file
+
+    QTest::newRow("folder in the record's place") << u"folder"_s << WriteStatus::NotAFile << EISDIR << QByteArray();
+    QTest::newRow("pipe in the record's place") << u"pipe"_s << WriteStatus::NotAFile << 0 << QByteArray();
+    QTest::newRow("folder without write permission") << u"read-only folder"_s << WriteStatus::Failed << EACCES
+                                                      << QByteArray();
+    QTest::newRow("read-only medium") << u"read-only medium"_s << WriteStatus::Failed << EROFS << QByteArray("old");
+    QTest::newRow("full disk keeps the earlier record") << u"full disk"_s << WriteStatus::Failed << ENOSPC
+                                                        << QByteArray("old");
+    // No new file can be made, but the record may be overwritten: it is, in place.
+    QTest::newRow("folder refuses new files") << u"no new files"_s << WriteStatus::Ok << 0 << QByteArray("new record");
+    QTest::newRow("no free file entries") << u"no entries"_s << WriteStatus::Ok << 0 << QByteArray("new record");
+}
+
+void TestDirectory::faultsOfTheRealFolder()
+{
+    QFETCH(QString, fault);
+    QFETCH(WriteStatus, status);
+    QFETCH(int, error);
+    QFETCH(QByteArray, recordAfter);
+
+    const QString folder = m_dir->filePath(u"lesson"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString record = folder + u"/record"_s;
+    std::unique_ptr<ScopedMount> mount;
+    const bool root = ::geteuid() == 0;
+
+    if (fault == u"folder") {
+        QVERIFY(QDir().mkpath(record + u"/inner"_s));
+    } else if (fault == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0644), 0);
+    } else if (fault == u"read-only folder" || fault == u"no new files") {
+        if (root)
+            QSKIP("root writes into a folder whatever its permission bits say");
+        if (fault == u"no new files")
+            QVERIFY(writeRaw(record, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    } else {
+        const char* options = fault == u"no entries" ? "size=256k,nr_inodes=8,mode=0755" : "size=64k,mode=0755";
+        mount = std::make_unique<ScopedMount>(folder, options);
+        if (!mount->mounted())
+            QSKIP(qPrintable(u"a small file system cannot be mounted here: "_s + mount->error()));
+        QVERIFY(writeRaw(record, "old"));
+        if (fault == u"read-only medium")
+            QVERIFY(mount->makeReadOnly());
+        else if (fault == u"full disk")
+            QVERIFY(useUpSpace(folder));
+        else
+            QVERIFY(useUpEntries(folder));
+    }
+
+    QVERIFY(QDir::setCurrent(folder));
+    LocalDirectory directory;
+    // Large enough not to fit in what a full disk has left.
+    const QString text = fault == u"full disk" ? QString(20000, u'ж') : u"new record"_s;
+    const platform::WriteResult result = directory.writeText(u"record"_s, text);
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.error, error);
+    if (fault == u"folder")
+        QVERIFY(QFileInfo(record + u"/inner"_s).isDir());
+    else if (fault == u"pipe")
+        QVERIFY(S_ISFIFO(modeOf(record)));
+    else
+        QCOMPARE(contentsOf(record), recordAfter);
+    // No temporary file is left behind on any path.
+    for (const QString& name : entriesOf(folder))
+        QVERIFY2(!platform::isTemporaryName(name), qPrintable(name));
+}
+
+void TestDirectory::controlCharactersNeverReachTheFile()
+{
+    LocalDirectory directory;
+    const QString text = u"a"_s + QChar(0) + u'b' + QChar(7) + u"c\td"_s + QChar(0x1B) + u'e' + QChar(0x7F) + u'f'
+                         + QChar(0x85) + u"g\r\nh"_s;
+    QVERIFY(directory.writeText(u"answer.txt"_s, text).ok());
+    QCOMPARE(contentsOf(m_dir->filePath(u"answer.txt"_s)), QByteArray("abc\tdefg\r\nh"));
+}
+
+void TestDirectory::leftoverTemporariesAreRemovedAtStart()
+{
+    const QString crashed = u".lp-0123456789abcdef.tmp"_s;
+    QVERIFY(writeRaw(m_dir->filePath(crashed), "half a record"));
+    // Alike but not ours: another name, a folder, a link to a file elsewhere.
+    QVERIFY(writeRaw(m_dir->filePath(u".lp-0123.tmp"_s), "keep"));
+    QVERIFY(writeRaw(m_dir->filePath(u"record"_s), "keep"));
+    QVERIFY(QDir(m_dir->path()).mkdir(u".lp-00000000000000aa.tmp"_s));
+    QTemporaryDir elsewhere;
+    QVERIFY(writeRaw(elsewhere.filePath(u"target"_s), "keep"));
+    QVERIFY(QFile::link(elsewhere.filePath(u"target"_s), m_dir->filePath(u".lp-00000000000000bb.tmp"_s)));
+
+    LocalDirectory directory;
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{u".lp-00000000000000aa.tmp"_s, u".lp-00000000000000bb.tmp"_s,
+                                                    u".lp-0123.tmp"_s, u"record"_s}));
+    QCOMPARE(contentsOf(elsewhere.filePath(u"target"_s)), QByteArray("keep"));
 }
 
 void TestDirectory::nonPlainNamesAreRefused_data()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,10 @@ const QString kMountInfo = uR"(22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda
 42 22 0:61 / /srv/btrfs rw,relatime shared:130 - btrfs /dev/sdf2 rw,subvolid=5
 43 22 8:81 / /mnt/odd rw,relatime - ext4 /dev/sdg1 rw
 44 30 8:18 / /mnt/usb/inner\040dir\134x rw,relatime - ext4 /dev/sdb2 rw
+45 22 0:70 / /tank/lessons rw,xattr,noacl - zfs tank/lessons rw,xattr,noacl
+46 22 0:71 / /mnt/pool rw,relatime - bcachefs /dev/sdh1:/dev/sdi1 rw
+47 22 0:72 / /mnt/ntfs rw,relatime - fuse.ntfs-3g /dev/sdj1 rw,user_id=0
+48 22 0:73 / /mnt/cloud rw,relatime - fuse.rclone remote: rw
 )"_s;
 
 // Device numbers the fake sysfs knows; major 0 answers "removable" so that consulting it for an
@@ -75,7 +80,7 @@ private Q_SLOTS:
     void classifyByFileSystem();
     void sysfsRemovableFlag_data();
     void sysfsRemovableFlag();
-    void procIsUnknownOnThisMachine();
+    void everyMountOfThisMachineIsKnown();
 };
 
 void TestDriveType::parseFields_data()
@@ -106,7 +111,7 @@ void TestDriveType::parseFields()
     QFETCH(int, minor);
 
     const QList<platform::MountEntry> mounts = platform::parseMountInfo(kMountInfo);
-    QCOMPARE(mounts.size(), 20);
+    QCOMPARE(mounts.size(), 24);
     const platform::MountEntry& entry = mounts.at(index);
     QCOMPARE(entry.mountPoint, mountPoint);
     QCOMPARE(entry.fsType, fsType);
@@ -188,11 +193,16 @@ void TestDriveType::driveTypeOfMountedPath_data()
     QTest::newRow("udf") << u"/media/dvd/VIDEO_TS"_s << DriveType::Optical;
     QTest::newRow("tmpfs") << u"/dev/shm/x"_s << DriveType::RamDisk;
     QTest::newRow("ramfs") << u"/run/ram"_s << DriveType::RamDisk;
-    QTest::newRow("devtmpfs") << u"/dev/null"_s << DriveType::Unknown;
-    QTest::newRow("proc") << u"/proc/1"_s << DriveType::Unknown;
-    QTest::newRow("overlay") << u"/var/lib/docker/overlay2/abc/merged/etc"_s << DriveType::Unknown;
-    QTest::newRow("btrfs on an anonymous device") << u"/srv/btrfs"_s << DriveType::Unknown;
-    QTest::newRow("disk that cannot tell") << u"/mnt/odd"_s << DriveType::Unknown;
+    QTest::newRow("devtmpfs") << u"/dev/null"_s << DriveType::RamDisk;
+    QTest::newRow("rclone") << u"/mnt/cloud/x"_s << DriveType::Network;
+    // Local file systems without one disk to ask about are fixed like any other.
+    QTest::newRow("proc") << u"/proc/1"_s << DriveType::Fixed;
+    QTest::newRow("overlay") << u"/var/lib/docker/overlay2/abc/merged/etc"_s << DriveType::Fixed;
+    QTest::newRow("btrfs on an anonymous device") << u"/srv/btrfs"_s << DriveType::Fixed;
+    QTest::newRow("zfs dataset") << u"/tank/lessons/7b"_s << DriveType::Fixed;
+    QTest::newRow("bcachefs over two disks") << u"/mnt/pool"_s << DriveType::Fixed;
+    QTest::newRow("ntfs through FUSE") << u"/mnt/ntfs"_s << DriveType::Fixed;
+    QTest::newRow("disk that cannot tell") << u"/mnt/odd"_s << DriveType::Fixed;
 }
 
 void TestDriveType::driveTypeOfMountedPath()
@@ -229,7 +239,7 @@ void TestDriveType::classifyByFileSystem_data()
 
     for (const char* network : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs", "9p",
                                 "afs", "ceph", "glusterfs", "fuse.glusterfs", "ncpfs", "davfs",
-                                "fuse.davfs2", "lustre", "gpfs", "beegfs"})
+                                "fuse.davfs2", "lustre", "gpfs", "beegfs", "fuse.rclone", "fuse.s3fs"})
         QTest::newRow(network) << QString::fromLatin1(network) << 0 << 0 << DriveType::Network;
     // The file system decides before the device does.
     QTest::newRow("iso9660 on a removable drive") << u"iso9660"_s << 11 << 1 << DriveType::Optical;
@@ -239,11 +249,13 @@ void TestDriveType::classifyByFileSystem_data()
     QTest::newRow("vfat removable") << u"vfat"_s << 8 << 1 << DriveType::Removable;
     QTest::newRow("exfat removable") << u"exfat"_s << 8 << 1 << DriveType::Removable;
     QTest::newRow("ext4 fixed") << u"ext4"_s << 259 << 0 << DriveType::Fixed;
-    QTest::newRow("ext4 cannot tell") << u"ext4"_s << 8 << -1 << DriveType::Unknown;
-    QTest::newRow("overlay") << u"overlay"_s << 0 << 1 << DriveType::Unknown;
-    QTest::newRow("fuse of unknown kind") << u"fuse.rclone"_s << 0 << 0 << DriveType::Unknown;
-    QTest::newRow("unknown major") << u"ext4"_s << -1 << 1 << DriveType::Unknown;
-    QTest::newRow("name containing nfs") << u"nfsd"_s << 0 << 0 << DriveType::Unknown;
+    QTest::newRow("ext4 cannot tell") << u"ext4"_s << 8 << -1 << DriveType::Fixed;
+    QTest::newRow("overlay") << u"overlay"_s << 0 << 1 << DriveType::Fixed;
+    QTest::newRow("zfs") << u"zfs"_s << 0 << 1 << DriveType::Fixed;
+    QTest::newRow("bcachefs") << u"bcachefs"_s << 0 << 1 << DriveType::Fixed;
+    QTest::newRow("fuse of a local kind") << u"fuse.ntfs-3g"_s << 0 << 0 << DriveType::Fixed;
+    QTest::newRow("unknown major") << u"ext4"_s << -1 << 1 << DriveType::Fixed;
+    QTest::newRow("name containing nfs") << u"nfsd"_s << 0 << 0 << DriveType::Fixed;
 }
 
 void TestDriveType::classifyByFileSystem()
@@ -314,11 +326,22 @@ void TestDriveType::sysfsRemovableFlag()
     QCOMPARE(platform::sysfsRemovableFlagUnder(sys.path(), major, minor), expected);
 }
 
-void TestDriveType::procIsUnknownOnThisMachine()
+void TestDriveType::everyMountOfThisMachineIsKnown()
 {
-    // proc is mounted on every Linux system and always sits on an anonymous device.
-    QCOMPARE(platform::driveTypeOfPath(u"/proc"_s), DriveType::Unknown);
-    QCOMPARE(platform::driveTypeOfPath(u"/proc/self/fd"_s), DriveType::Unknown);
+    // Unknown is only for a folder whose mount cannot be read: every mount this machine has
+    // (overlay, proc, tmpfs, whatever the test runs on) gets a type.
+    QFile table(u"/proc/self/mountinfo"_s);
+    if (!table.open(QIODevice::ReadOnly))
+        QSKIP("this machine has no readable mount table");
+    const QList<platform::MountEntry> mounts = platform::parseMountInfo(QString::fromUtf8(table.readAll()));
+    QVERIFY(!mounts.isEmpty());
+    for (const platform::MountEntry& mount : mounts) {
+        if (!QFileInfo(mount.mountPoint).isDir())
+            continue;
+        QVERIFY2(platform::driveTypeOfPath(mount.mountPoint) != DriveType::Unknown,
+                 qPrintable(mount.mountPoint + u' ' + mount.fsType));
+    }
+    QVERIFY(platform::driveTypeOfPath(QDir::currentPath()) != DriveType::Unknown);
 }
 
 QTEST_GUILESS_MAIN(TestDriveType)

@@ -18,6 +18,9 @@ private Q_SLOTS:
     void unencodable_data();
     void unencodable();
     void decodeWholeText();
+    void standIns_data();
+    void standIns();
+    void standInsReplaceOnlyWhatCannotBeHeld();
 };
 
 void TestWindows1251::everyAssignedCodeRoundTrips()
@@ -145,6 +148,42 @@ void TestWindows1251::decodeWholeText()
     QVERIFY(cp1251::decode(QByteArray()).isEmpty());
     const cp1251::Encoded back = cp1251::encode(u"Привет, ёлка №5\r\n"_s);
     QCOMPARE(back.bytes, bytes.chopped(1));
+}
+
+void TestWindows1251::standIns_data()
+{
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<QString>("standIn");
+    const std::pair<char32_t, const char*> table[] = {
+        {0x2264, "<="}, {0x2265, ">="}, {0x2260, "!="}, {0x00D7, "*"}, {0x00B7, "*"}, {0x00F7, "/"},
+        {0x2212, "-"},  {0x2013, "-"},  {0x2014, "-"},  {0x2012, "-"}, {0x2192, "->"}, {0x2190, "<-"},
+        {0x00B2, "^2"}, {0x00B3, "^3"}, {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"},
+        {0x2019, "'"},  {0x2026, "..."}, {0x00A0, " "}, {0x202F, " "},
+        // Anything else: a question mark, also for a character outside the Basic Multilingual Plane.
+        {0x03BB, "?"},  {0x00E9, "?"},  {0x1F600, "?"}, {0x200B, "?"},
+    };
+    for (const auto& [codePoint, standIn] : table)
+        QTest::addRow("U+%04X", uint(codePoint)) << uint(codePoint) << QString::fromLatin1(standIn);
+}
+
+void TestWindows1251::standIns()
+{
+    QFETCH(uint, codePoint);
+    QFETCH(QString, standIn);
+    QCOMPARE(cp1251::standInFor(char32_t(codePoint)), standIn);
+    // Every stand-in is itself plain ASCII, so it always fits the code page.
+    QVERIFY(cp1251::encode(standIn).ok());
+}
+
+void TestWindows1251::standInsReplaceOnlyWhatCannotBeHeld()
+{
+    // «», „“, – and … have codes of their own and stay; an emoji is one character, not two.
+    const QString text = u"x ≤ y – «z» „ц“ … 😀λ² ≤"_s + QChar(0xD800) + QChar(7);
+    QCOMPARE(cp1251::withStandIns(text), u"x <= y – «z» „ц“ … ??^2 <=?"_s + QChar(7));
+    QCOMPARE(cp1251::unencodableCharacters(text), (QList<char32_t>{0x2264, 0x1F600, 0x03BB, 0x00B2, 0xD800}));
+    QVERIFY(cp1251::unencodableCharacters(u"Задача: a + b = c; „да“ – «не»"_s).isEmpty());
+    QCOMPARE(cp1251::withoutControlCharacters(u"a"_s + QChar(0) + u"\tb\r\n"_s + QChar(0x9F) + QChar(0x7F) + u'c'),
+             u"a\tb\r\nc"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWindows1251)

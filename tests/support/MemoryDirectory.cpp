@@ -1,5 +1,7 @@
 #include "MemoryDirectory.h"
 
+#include <cerrno>
+
 namespace testsupport {
 
 using platform::isPlainFileName;
@@ -35,9 +37,10 @@ WriteResult MemoryDirectory::writeText(const QString& name, const QString& text)
     platform::TextFileBytes prepared = platform::textFileBytes(text);
     if (!prepared.result.ok())
         return prepared.result;
-    if (m_writesFail) {
-        result.status = WriteStatus::Failed;
-        return result;
+    if (m_failuresLeft != 0) {
+        if (m_failuresLeft > 0)
+            --m_failuresLeft;
+        return m_failure;
     }
     m_files.insert(name, prepared.bytes);
     return result;
@@ -80,7 +83,18 @@ QStringList MemoryDirectory::files() const
 
 void MemoryDirectory::setWritesFail(bool fail)
 {
-    m_writesFail = fail;
+    if (fail)
+        failWrites(WriteStatus::Failed, ENOSPC);
+    else
+        m_failuresLeft = 0;
+}
+
+void MemoryDirectory::failWrites(WriteStatus status, int error, int times)
+{
+    m_failure = WriteResult{};
+    m_failure.status = status;
+    m_failure.error = error;
+    m_failuresLeft = times;
 }
 
 const QStringList& MemoryDirectory::attributeClears() const

@@ -29,16 +29,20 @@ public:
     // The names of all files, sorted.
     QStringList files() const;
 
-    // From now on every valid writeText fails (as on a full or read-only disk) and stores
-    // nothing.
+    // From now on every valid writeText fails (as on a full disk) and stores nothing.
     void setWritesFail(bool fail);
+    // The next `times` valid writes (-1: every one from now on) fail as the real directory
+    // reports a fault, e.g. Failed with EACCES for a locked folder, NotAFile with EISDIR for a
+    // folder under the name; they store nothing.
+    void failWrites(platform::WriteStatus status, int error, int times = -1);
     // Names passed to clearSpecialAttributes, in call order.
     const QStringList& attributeClears() const;
 
 private:
     QMap<QString, QByteArray> m_files;
     platform::DriveType m_driveType = platform::DriveType::Fixed;
-    bool m_writesFail = false;
+    platform::WriteResult m_failure;
+    int m_failuresLeft = 0;  // -1: without end
     QStringList m_attributeClears;
 };
 

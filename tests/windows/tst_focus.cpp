@@ -16,6 +16,9 @@ private Q_SLOTS:
     void tasksWindowShowsTheBoxThatLastHadTheFocus_data();
     void tasksWindowShowsTheBoxThatLastHadTheFocus();
     void openingWhileOpenReplacesTheTextAndLocksItAgain();
+    void answerTypedInTheViewIsKept_data();
+    void answerTypedInTheViewIsKept();
+    void viewOfAnotherTasksAnswerTurnsReadOnly();
     void textBoxFollowsTheWindowSize_data();
     void textBoxFollowsTheWindowSize();
     void coloursAreReadFromTheAppearanceListAtEachLoad();
@@ -134,9 +137,9 @@ void TestFocus::tasksWindowShowsTheBoxThatLastHadTheFocus()
     QCOMPARE(v.Obsho_Pole().text(), tasks.Text_Un(shown).text());
     QCOMPARE(v.Obsho_Pole().isLocked(), !editable);
 
-    // What is typed in the view stays there; the answer field keeps its own text.
+    // What is typed in an editable view is the answer; a read-only view takes no typing.
     v.Obsho_Pole().userEdited(u"поправено в изгледа"_s);
-    QCOMPARE(tasks.Text_Un(0).text(), u"моят отговор"_s);
+    QCOMPARE(tasks.Text_Un(0).text(), editable ? u"поправено в изгледа"_s : u"моят отговор"_s);
     QCOMPARE(v.Obsho_Pole().text(), editable ? u"поправено в изгледа"_s : tasks.Text_Un(shown).text());
 }
 
@@ -158,6 +161,76 @@ void TestFocus::openingWhileOpenReplacesTheTextAndLocksItAgain()
     QVERIFY(v.Obsho_Pole().isLocked());
     QCOMPARE(v.List_font().listIndex(), 3);
     QCOMPARE(v.Obsho_Pole().fontSize(), 16.0);
+}
+
+void TestFocus::answerTypedInTheViewIsKept_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("view closed") << u"close"_s;
+    QTest::newRow("view refilled from the lesson") << u"refill"_s;
+    QTest::newRow("back to the lesson with the view open") << u"return"_s;
+    QTest::newRow("typed after going back to the lesson") << u"type in the lesson"_s;
+}
+
+void TestFocus::answerTypedInTheViewIsKept()
+{
+    QFETCH(QString, how);
+    auto f = started();
+    toTasks(*f);
+    auto& tasks = f->tasks();
+    tasks.Text_Un(0).userEdited(u"начало"_s);
+    tasks.Text_Un(0).userFocused();
+    openFromTasks(*f);
+    auto& v = view(*f);
+    QVERIFY(!v.Obsho_Pole().isLocked());
+
+    // Both ways while the view is open: the field follows the view and the view the field.
+    v.Obsho_Pole().userEdited(u"начало и още"_s);
+    QCOMPARE(tasks.Text_Un(0).text(), u"начало и още"_s);
+    tasks.Text_Un(0).userEdited(u"начало и още, и още"_s);
+    QCOMPARE(v.Obsho_Pole().text(), u"начало и още, и още"_s);
+    const QString typed = u"x = 1\r\ny = 2"_s;
+    if (how == u"type in the lesson") {
+        toLesson(*f);
+        v.Obsho_Pole().userEdited(typed);
+    } else {
+        v.Obsho_Pole().userEdited(typed);
+        if (how == u"close")
+            v.form().userRequestedClose();
+        else if (how == u"refill")
+            openFromLesson(*f);
+        toLesson(*f);
+    }
+    // Whenever the lesson window is in use, the answers store holds every answer.
+    QCOMPARE(tasks.List_Un(3).item(1), typed);
+    QCOMPARE(tasks.Text_Un(0).text(), typed);
+    // And it is what leaving writes.
+    f->messages.enqueue(platform::MessageButton::Yes);
+    QVERIFY_THROWS_EXCEPTION(testsupport::TerminationRequested, f->lesson().Izhod().userChose());
+    const QByteArray record = f->directory.fileBytes(f->session->package().item(package::holder::Adresi, 0, 1));
+    QVERIFY(record.contains("x = 1\r\ny = 2\r\n"));
+}
+
+void TestFocus::viewOfAnotherTasksAnswerTurnsReadOnly()
+{
+    auto f = started();
+    toTasks(*f);
+    auto& tasks = f->tasks();
+    tasks.Text_Un(0).userEdited(u"отговор на първата"_s);
+    tasks.Text_Un(0).userFocused();
+    openFromTasks(*f);
+    auto& v = view(*f);
+    v.Obsho_Pole().userEdited(u"отговор на първата, довършен"_s);
+
+    // Another task is chosen while the view is open: its field is not the view's to fill.
+    f->messages.enqueue(platform::MessageButton::Yes);
+    tasks.List_Un(1).userSelect(2);
+    QCOMPARE(tasks.List_Un(3).item(1), u"отговор на първата, довършен"_s);
+    const QString third = tasks.Text_Un(0).text();
+    v.Obsho_Pole().userEdited(u"още"_s);
+    QVERIFY(v.Obsho_Pole().isLocked());
+    QCOMPARE(tasks.Text_Un(0).text(), third);
+    QCOMPARE(tasks.List_Un(3).item(1), u"отговор на първата, довършен"_s);
 }
 
 void TestFocus::textBoxFollowsTheWindowSize_data()

@@ -5,8 +5,11 @@
 
 #include <QTest>
 
+#include <cerrno>
+
 using namespace Qt::Literals::StringLiterals;
 using platform::MessageButton;
+Q_DECLARE_METATYPE(QList<platform::MessageButton>)
 namespace h = package::holder;
 
 namespace {
@@ -37,6 +40,9 @@ private Q_SLOTS:
     void firstSaveEnablesALockedTaskList();
     void failedWriteTellsTheStudentAndKeepsWhatWasThere_data();
     void failedWriteTellsTheStudentAndKeepsWhatWasThere();
+    void charactersTheFileCannotHoldAreAskedAbout_data();
+    void charactersTheFileCannotHoldAreAskedAbout();
+    void noTaskOfferedLocksTheAnswerAndSaving();
 
 private:
     static std::unique_ptr<LessonFixture> opened(const ConfigBuilder& config)
@@ -190,19 +196,29 @@ void TestSaving::firstSaveEnablesALockedTaskList()
 
 void TestSaving::failedWriteTellsTheStudentAndKeepsWhatWasThere_data()
 {
-    QTest::addColumn<bool>("diskFails");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("savedBefore");
-    QTest::newRow("disk refuses the file") << true << u"отговор"_s << false;
-    QTest::newRow("letter outside the code page") << false << u"λ = 2 * x"_s << false;
-    QTest::newRow("earlier save survives a refused one") << false << u"Σ е сума"_s << true;
+    QTest::addColumn<QString>("words");  // what the box says failed
+    const int failed = int(platform::WriteStatus::Failed);
+    QTest::newRow("full disk") << failed << ENOSPC << u"отговор"_s << false << u"няма свободно място"_s;
+    QTest::newRow("locked folder, earlier save kept") << failed << EACCES << u"втори вариант"_s << true
+                                                      << u"няма права за запис"_s;
+    QTest::newRow("read-only medium") << failed << EROFS << u"отговор"_s << false << u"само за четене"_s;
+    QTest::newRow("folder under the file's name") << int(platform::WriteStatus::NotAFile) << EISDIR << u"отговор"_s
+                                                  << false << u"има папка"_s;
+    QTest::newRow("an error without words of its own") << failed << EXDEV << u"отговор"_s << false
+                                                       << u"системна грешка %1"_s.arg(EXDEV);
 }
 
 void TestSaving::failedWriteTellsTheStudentAndKeepsWhatWasThere()
 {
-    QFETCH(bool, diskFails);
+    QFETCH(int, status);
+    QFETCH(int, error);
     QFETCH(QString, answer);
     QFETCH(bool, savedBefore);
+    QFETCH(QString, words);
     auto f = opened(plain());
     auto& tasks = f->tasks();
     const QString name = u"FUNC96_01.TXT"_s;
@@ -211,14 +227,17 @@ void TestSaving::failedWriteTellsTheStudentAndKeepsWhatWasThere()
         tasks.mnu_ZapReshen(2).userChose();
         QVERIFY(f->directory.exists(name));
     }
-    f->directory.setWritesFail(diskFails);
+    f->directory.failWrites(platform::WriteStatus(status), error);
     tasks.Text_Un(0).userEdited(answer);
     QVERIFY(f->messages.requests().isEmpty());
 
     tasks.mnu_ZapReshen(2).userChose();
     QCOMPARE(f->messages.requests().size(), 1);
     const platform::MessageRequest& shown = f->messages.requests().last();
-    QVERIFY(shown.text.startsWith(u"4\r\nЗадачата не можа да бъде записана във файл!"_s));
+    QVERIFY(shown.text.startsWith(u"4\r\nЗадачата не можа да бъде записана във файл!\r\n"_s));
+    QVERIFY2(shown.text.contains(words), qPrintable(shown.text));
+    // A locked folder is not a character problem.
+    QVERIFY(!shown.text.contains(u"знак"_s));
     QCOMPARE(int(shown.buttons), int(platform::MessageButtons::Ok));
     QCOMPARE(int(shown.icon), int(platform::MessageIcon::Critical));
     if (savedBefore)
@@ -226,6 +245,64 @@ void TestSaving::failedWriteTellsTheStudentAndKeepsWhatWasThere()
     else
         QVERIFY(!f->directory.exists(name));
     QCOMPARE(tasks.Text_Un(0).text(), answer);  // the work stays on screen
+}
+
+void TestSaving::charactersTheFileCannotHoldAreAskedAbout_data()
+{
+    QTest::addColumn<QList<MessageButton>>("answers");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes: written with stand-ins") << QList<MessageButton>{MessageButton::Yes} << true;
+    QTest::newRow("no: nothing written") << QList<MessageButton>{MessageButton::No} << false;
+    QTest::newRow("closed: nothing written") << QList<MessageButton>{MessageButton::Closed} << false;
+}
+
+void TestSaving::charactersTheFileCannotHoldAreAskedAbout()
+{
+    QFETCH(QList<MessageButton>, answers);
+    QFETCH(bool, written);
+    auto f = opened(plain());
+    auto& tasks = f->tasks();
+    const QString name = u"FUNC96_01.TXT"_s;
+    tasks.Text_Un(0).userEdited(u"по-рано"_s);
+    tasks.mnu_ZapReshen(2).userChose();
+    // Pasted text may carry a NUL or an escape; they never reach the file and ask nothing.
+    const QString answer = u"a ≤ b · c, 10²"_s + QChar(0) + u" → ‟x‟ 😀"_s + QChar(0x1B);
+    tasks.Text_Un(0).userEdited(answer);
+    for (MessageButton button : answers)
+        f->messages.enqueue(button);
+    tasks.mnu_ZapReshen(2).userChose();
+
+    QCOMPARE(f->messages.requests().size(), 1);
+    const platform::MessageRequest& asked = f->messages.requests().last();
+    QVERIFY(asked.text.startsWith(u"5\r\n"_s));
+    QVERIFY2(asked.text.contains(u"≤ → <=, ² → ^2, → → ->, ‟ → \", 😀 → ?"_s), qPrintable(asked.text));
+    QCOMPARE(int(asked.buttons), int(platform::MessageButtons::YesNo));
+    QCOMPARE(int(asked.defaultButton), int(MessageButton::No));
+    // The middle dot is one the code page holds: it stays as typed.
+    QCOMPARE(f->directory.fileBytes(name),
+             written ? cp1251(u"a <= b · c, 10^2 -> \"x\" ?"_s) : cp1251(u"по-рано"_s));
+    QCOMPARE(tasks.Text_Un(0).text(), answer);
+}
+
+void TestSaving::noTaskOfferedLocksTheAnswerAndSaving()
+{
+    auto f = startWithConfiguration(plain().offered(0).slot(14, 1));
+    auto& tasks = f->tasks();
+    QCOMPARE(tasks.List_Un(1).count(), 0);
+    QVERIFY(tasks.Text_Un(0).isLocked());
+    QVERIFY(!tasks.zap_resheshenie().isEnabled());
+    f->lesson().mnu_Wyprosi().userChose();
+    const QString before = tasks.Text_Un(0).text();
+    tasks.Text_Un(0).userEdited(u"изгубен текст"_s);
+    QCOMPARE(tasks.Text_Un(0).text(), before);
+    QVERIFY(!tasks.zap_resheshenie().isAvailable());
+
+    // More tasks are offered: saving opens, and the answer field opens with the chosen task.
+    tasks.mnu_All_zadachi().userChose();
+    QVERIFY(tasks.List_Un(1).count() > 0);
+    QVERIFY(tasks.zap_resheshenie().isEnabled());
+    tasks.List_Un(1).userSelect(0);
+    QVERIFY(!tasks.Text_Un(0).isLocked());
 }
 
 QTEST_GUILESS_MAIN(TestSaving)

@@ -1,3 +1,4 @@
+#include "ConfigBuilder.h"
 #include "LessonFixture.h"
 
 #include "platform/Numbers.h"
@@ -90,10 +91,11 @@ void TestStartup::windowsAndMenusAfterStartup()
     QCOMPARE(captions(f.tasks().form()),
              (QStringList{u"Връщане към урока"_s, u"Ниво/Вид на задачи"_s, u"Фокус"_s, u"Допълнително"_s,
                           u"Запис"_s}));
-    // The tasks window's load step: first task, ten seconds, answer field open, condition box marked.
+    // The tasks window's load step: first task, ten seconds, condition box marked. Without a
+    // configuration no task is offered, so nothing would keep an answer: the field is locked.
     QCOMPARE(f.tasks().Current_Task, 1);
     QCOMPARE(f.tasks().Task_Time_Left, 10.0);
-    QVERIFY(!f.tasks().Text_Un(0).isLocked());
+    QVERIFY(f.tasks().Text_Un(0).isLocked());
     QCOMPARE(f.tasks().Focused_Box, 2);
     QCOMPARE(f.tasks().Text_Un(2).backColour(), forms::rgb(125, 110, 105));
     QCOMPARE(f.tasks().Text_Un(0).backColour(), 32768);
@@ -294,6 +296,8 @@ void TestStartup::saveMenuFollowsTheDriveType()
     QFETCH(bool, saving);
     LessonFixture f;
     f.directory.setDriveType(static_cast<platform::DriveType>(drive));
+    // Tasks are offered, so that only the drive decides.
+    f.directory.putFile(package::config::fileNameFor(f.session->package().item(h::Spi_GR, 2, 0)), ConfigBuilder().bytes());
     f.session->start();
     QCOMPARE(f.lesson().Current_Drive_Type(), drive);
     QCOMPARE(f.tasks().zap_resheshenie().isEnabled(), saving);
