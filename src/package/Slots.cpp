@@ -55,8 +55,8 @@ const SlotInfo Infos[SlotCount] = {
     {SlotGroup::Unused, NoEffect},
     {SlotGroup::Unused, NoEffect},
     {SlotGroup::Saving,
-     u"Казва, че текстовете на задачите са записани кодирано, и избира другия адрес за файла с отговорите; "
-     u"за урок с некодирани текстове трябва да остане 0, иначе условията, упътванията и решенията стават нечетими."},
+     u"Казва, че текстовете на задачите са кодирани, и сменя адреса на файла с отговорите; "
+     u"в този урок не са, затова 0 (иначе задачите стават нечетими)."},
     {SlotGroup::Unused, NoEffect},
     {SlotGroup::Unused, NoEffect},
     {SlotGroup::Unused, NoEffect},

@@ -328,10 +328,15 @@ Opened openFolder(ConfigModel& model, const QString& folder)
     }
     const QByteArray bytes = file.read(config::FileSize + 1);
     const config::Check check = config::checkContents(bytes, lesson.shape);
-    QByteArray forVerdict = bytes;
-    if (check.verdict == config::Verdict::WrongSize)
-        forVerdict = QByteArray(static_cast<qsizetype>(info.size()), '\0');  // only its size is told
-    opened.verdict = lessonconfig::verdictText(check, forVerdict, lesson);
+    if (check.verdict == config::Verdict::WrongSize && info.size() > config::FileSize) {
+        // Only the size is told; the file itself may be of any size and is not read whole.
+        opened.verdict = u"Урокът ще откаже този файл със съобщение %1: файлът има %2 байта, а трябва да има %3."_s
+                             .arg(config::messageFor(check.verdict))
+                             .arg(info.size())
+                             .arg(config::FileSize);
+    } else {
+        opened.verdict = lessonconfig::verdictText(check, bytes, lesson);
+    }
     opened.accepted = check.verdict == config::Verdict::Accepted;
     if (bytes.size() == config::FileSize) {
         const lessonconfig::Decoded decoded = lessonconfig::decode(bytes);

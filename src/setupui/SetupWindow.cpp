@@ -107,7 +107,7 @@ QWidget* SetupWindow::buildSettingsTab()
     auto* top = new QHBoxLayout;
     m_folderLabel = named(new QLabel, u"Папка на урока"_s, u"Папката, чийто конфигурационен файл се настройва"_s);
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* open = named(new QPushButton(u"Отвори папка…"_s), u"Отвори папка…"_s,
+    auto* open = named(new QPushButton(u"Отвори &папка…"_s), u"Отвори папка…"_s,
                        u"Избира друга папка и зарежда нейния конфигурационен файл"_s);
     connect(open, &QPushButton::clicked, this, &SetupWindow::chooseFolder);
     top->addWidget(m_folderLabel, 1);
@@ -122,7 +122,7 @@ QWidget* SetupWindow::buildSettingsTab()
 
     auto* inner = named(new QTabWidget, u"Части на конфигурацията"_s, u"Настройки, задачи, точки от плана, версия и дата"_s);
     inner->addTab(buildSlotsPage(), u"&Какво е отворено"_s);
-    inner->addTab(buildTasksPage(), u"&Задачи"_s);
+    inner->addTab(buildTasksPage(), u"Зад&ачи"_s);
     inner->addTab(buildPointsPage(), u"&Точки от плана"_s);
     inner->addTab(buildVersionPage(), u"&Версия и дата"_s);
     layout->addWidget(inner, 1);
@@ -135,7 +135,7 @@ QWidget* SetupWindow::buildSettingsTab()
                              u"Записва конфигурационния файл в папката и го проверява с четеца на урока"_s);
     saveButton->setShortcut(QKeySequence::Save);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
-    auto* tryButton = named(new QPushButton(u"&Пробвай"_s), u"Пробвай"_s, u"Пуска урока в тази папка"_s);
+    auto* tryButton = named(new QPushButton(u"Про&бвай"_s), u"Пробвай"_s, u"Пуска урока в тази папка"_s);
     connect(tryButton, &QPushButton::clicked, this, &SetupWindow::tryInPlayer);
     bottom->addWidget(m_status, 1);
     bottom->addWidget(saveButton);
@@ -220,8 +220,8 @@ QWidget* SetupWindow::buildTasksPage()
         m_model.setOffered(v);
         changed();
     });
-    counts->addRow(u"&Запазени задачи:"_s, m_kept);
-    counts->addRow(u"&Предлагани задачи:"_s, m_offered);
+    counts->addRow(u"Запазени за&дачи:"_s, m_kept);
+    counts->addRow(u"Пр&едлагани задачи:"_s, m_offered);
     layout->addLayout(counts);
 
     m_tasks = table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво"_s, u"Упътване след, с"_s, u"Време, с"_s,
@@ -304,7 +304,7 @@ QWidget* SetupWindow::buildClassTab()
     auto* top = new QHBoxLayout;
     m_classFolder = named(new QLabel(u"Изберете папката на класа: в нея всеки ученик има своя папка."_s),
                           u"Папка на класа"_s, u"Папката с по една папка за всеки ученик"_s);
-    auto* open = named(new QPushButton(u"Отвори папка на класа…"_s), u"Отвори папка на класа…"_s,
+    auto* open = named(new QPushButton(u"Отвори папка на &класа…"_s), u"Отвори папка на класа…"_s,
                        u"Избира папката на класа и чете отговорите на учениците"_s);
     connect(open, &QPushButton::clicked, this, &SetupWindow::chooseClass);
     auto* csv = named(new QPushButton(u"Запази &CSV"_s), u"Запази CSV"_s,
@@ -360,6 +360,7 @@ bool SetupWindow::openFolder(const QString& folder)
     const setup::Opened opened = setup::openFolder(m_model, m_folder);
     m_folderLabel->setText(u"Папка: %1"_s.arg(QDir::toNativeSeparators(m_folder)));
     m_modified = false;
+    setWindowModified(false);
     refreshAll();
     m_verdict->setText(opened.verdict);
     m_status->setText(opened.present ? u"Отворен е %1."_s.arg(m_model.fileName())
@@ -420,6 +421,9 @@ void SetupWindow::refreshVerdict()
     QString text = m_model.verdict();
     for (const QString& warning : m_model.warnings())
         text += u" Внимание: "_s + warning + u'.';
+    // Until it is saved, the verdict is about the values shown, not about the file in the folder.
+    if (m_modified)
+        text = u"Промените не са записани. Със стойностите отдолу: "_s + text;
     m_verdict->setText(text);
 }
 
@@ -470,6 +474,7 @@ bool SetupWindow::save()
     if (saved.ok) {
         m_modified = false;
         setWindowModified(false);
+        refreshVerdict();
     }
     return saved.ok;
 }

@@ -190,6 +190,8 @@ void TestConfigModel::openingJudgesTheFile_data()
     other.lesson = u"OTHER"_s;
     QTest::newRow("wrong size") << QByteArray(599, '\0') << false
                                 << u"Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
+    QTest::newRow("far too large") << QByteArray(100000, 'x') << false
+                                   << u"Урокът ще откаже този файл със съобщение 3: файлът има 100000 байта, а трябва да има 600."_s;
     QTest::newRow("another lesson") << *lessonconfig::encode(other) << false
                                     << u"Урокът ще откаже този файл със съобщение 1: файлът е за друг урок (\u201eOTHER\u201c), а този урок е \u201eFUNC96\u201c."_s;
     setup::Description open = model.description();
