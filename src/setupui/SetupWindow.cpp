@@ -190,7 +190,8 @@ QWidget* SetupWindow::buildSlotsPage()
         }
         groups->addWidget(box);
     }
-    auto* scroll = new QScrollArea;
+    auto* scroll = named(new QScrollArea, u"Настройки по групи"_s,
+                         u"Четиридесетте настройки на урока, подредени по това, какво управляват"_s);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     layout->addWidget(scroll, 1);

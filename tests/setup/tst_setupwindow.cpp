@@ -101,19 +101,22 @@ void TestSetupWindow::everyControlIsNamedAndDescribed()
     QTemporaryDir dir;
     setupui::SetupWindow window(dir.path());
     QStringList unnamed;
+    int checked = 0;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
-                             || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QTabWidget*>(widget);
+                             || qobject_cast<QAbstractScrollArea*>(widget) || qobject_cast<QTabWidget*>(widget);
         if (!control || widget->parentWidget() == nullptr)
             continue;
         // Qt's own parts of a control (a tab bar's scroll buttons, a spin box's line edit) belong to it.
         if (widget->parentWidget()->inherits("QTabBar") || widget->parentWidget()->inherits("QAbstractSpinBox")
             || widget->parentWidget()->inherits("QAbstractScrollArea") || widget->inherits("QTableCornerButton"))
             continue;
+        ++checked;
         if (widget->accessibleName().isEmpty() || widget->accessibleDescription().isEmpty())
             unnamed << QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
     }
     QCOMPARE(unnamed, QStringList());
+    QVERIFY(checked > 50);  // the 40 settings, the presets, the tables, the buttons
 }
 
 void TestSetupWindow::classViewShowsTheSelectedText()
