@@ -1,6 +1,7 @@
 #include "ConfigDescription.h"
 
 #include "package/LessonPackage.h"
+#include "package/Slots.h"
 #include "platform/Numbers.h"
 #include "platform/Windows1251.h"
 
@@ -44,48 +45,6 @@ std::int16_t shippedEntry(const package::LessonPackage& package, int holder, int
     return static_cast<std::int16_t>(std::clamp(value, double(Int16Min), double(Int16Max)));
 }
 
-const char16_t* const SlotMeanings[Entries] = {
-    u"списъкът със задачи може да се ползва",
-    u"няма действие",
-    u"часовникът на задачата се показва",
-    u"речникът може да се ползва",
-    u"упътванията се отварят, когато дойде времето им",
-    u"авторските решения се показват, когато времето изтече",
-    u"менюто „Цвят/шрифт“",
-    u"списъкът с нивата при избора на задачи",
-    u"„Допълнителен материал“",
-    u"планът и текстовете на точките",
-    u"„Запис само решение“",
-    u"записът на отговорите се прави при излизане",
-    u"лентата на точката се показва; менюто със задачи чака края на точката",
-    u"„Допълнително“ е разрешено",
-    u"„Запис условие+решение“",
-    u"менюто със задачи може да се ползва от началото",
-    u"планът остава достъпен, докато тече точка",
-    u"отново избрана точка продължава времето си",
-    u"„Информация за урока“: 3 и 5, и лентата на напредъка",
-    u"„Информация за урока“: 4 и 6",
-    u"„Информация за урока“: 5 и 7",
-    u"„Информация за урока“: 6 и 8",
-    u"„Информация за урока“: 7 и 9",
-    u"изгледите „Фокус“",
-    u"предупреждение преди по-трудна задача",
-    u"списъкът с видовете при избора на задачи",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"текстовете на задачите се пазят кодирани; кой адрес приема записа на отговорите",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-    u"няма действие",
-};
 
 // ---- reading ----------------------------------------------------------------------------
 
@@ -308,8 +267,8 @@ QString valueLines(const Description& d, const Lesson& lesson, bool identifierRe
     out << u"tasks offered = %1"_s.arg(d.offered);
 
     out << QString();
-    help(u"# Слотове 1..40: 1 отваря, 0 затваря. „open = all“ отваря всички (за демонстрация);"_s);
-    help(u"# слот, зададен изрично, надделява над него."_s);
+    help(u"# Слотове 1..40: 1 отваря, 0 затваря. „open = all“ отваря всички (за демонстрация) освен слот 31,"_s);
+    help(u"# който казва как са записани текстовете на задачите; слот, зададен изрично, надделява над него."_s);
     for (int n = 1; n <= Entries; ++n) {
         out << withRemark(u"slot %1 = %2"_s.arg(n).arg(effectiveFlag(d.slots[static_cast<size_t>(n - 1)])),
                           slotMeaning(n));
@@ -537,6 +496,15 @@ QString checkedIdentifierText(const QString& identifier)
 
 }  // namespace
 
+std::optional<QString> scrambledTextsProblem(const Description& description, const Lesson& lesson)
+{
+    const int n = package::slotNumber(package::Slot::TaskTextsScrambled);
+    if (lesson.shape.taskTextsScrambled || effectiveFlag(description.slots[static_cast<size_t>(n - 1)]) != 1)
+        return std::nullopt;
+    return u"слот %1 = 1 казва, че текстовете на задачите са кодирани, а в този урок те са некодирани: "
+           u"всяко условие, упътване и решение би станало нечетимо; оставете слот %1 = 0"_s.arg(n);
+}
+
 Lesson lessonOf(const package::LessonPackage& package)
 {
     Lesson lesson;
@@ -569,7 +537,7 @@ Lesson lessonOf(const package::LessonPackage& package)
 QString slotMeaning(int n)
 {
     Q_ASSERT(n >= 1 && n <= Entries);
-    return QString::fromUtf16(SlotMeanings[n - 1]);
+    return package::slotMeaning(package::slotAt(n));
 }
 
 Parsed parseDescription(QByteArrayView utf8, const Description& defaults)
@@ -616,9 +584,11 @@ Parsed parseDescription(QByteArrayView utf8, const Description& defaults)
         parser.take(key, value);
     }
     if (parser.openAll) {
-        for (int i = 0; i < Entries; ++i) {
-            if (!parser.slotSet[static_cast<size_t>(i)])
-                parser.d.slots[static_cast<size_t>(i)] = 1;
+        // Slot 31 opens nothing: it says how the task texts are stored, so "all" leaves it be.
+        constexpr auto scrambled = static_cast<size_t>(package::slotNumber(package::Slot::TaskTextsScrambled) - 1);
+        for (size_t i = 0; i < size_t(Entries); ++i) {
+            if (!parser.slotSet[i] && i != scrambled)
+                parser.d.slots[i] = 1;
         }
     }
     return {parser.d, parser.errors, parser.seen};
@@ -765,6 +735,10 @@ Shown show(const QByteArray& file, const QString& fileName, const Lesson& lesson
     if (file.size() == config::FileSize)
         text += describe(decode(file), lesson);
     text += u"\n# "_s + verdictText(shown.check, file, lesson) + u'\n';
+    if (file.size() == config::FileSize) {
+        if (const auto problem = scrambledTextsProblem(decode(file).description, lesson))
+            text += u"# Внимание: "_s + *problem + u'\n';
+    }
     const QString expected = config::fileNameFor(lesson.shape.identifier);
     if (QFileInfo(fileName).fileName() != expected)
         text += u"# Урокът търси файла под името %1 в папката, от която е пуснат.\n"_s.arg(expected);
@@ -780,6 +754,11 @@ Written write(QByteArrayView descriptionUtf8, const Lesson& lesson)
     if (!parsed.ok())
         return out;
     const Description& d = parsed.description;
+    if (const auto problem = scrambledTextsProblem(d, lesson)) {
+        const int line = parsed.keyLines.value(u"slot %1"_s.arg(package::slotNumber(package::Slot::TaskTextsScrambled)), 0);
+        out.errors << (line > 0 ? u"ред %1: %2"_s.arg(line).arg(*problem) : *problem);
+        return out;
+    }
     const auto bytes = encode(d);
     if (!bytes) {
         out.errors << u"идентификаторът „%1“ не се побира във файла"_s.arg(d.lesson);

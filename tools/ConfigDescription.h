@@ -51,6 +51,10 @@ struct Lesson {
 // program judge every file alike.
 Lesson lessonOf(const package::LessonPackage& package);
 
+// Why the description's slot 31 would spoil this lesson (it says the task texts are stored
+// scrambled when they are plain); nothing when it is fine.
+std::optional<QString> scrambledTextsProblem(const Description& description, const Lesson& lesson);
+
 // What slot n (1..40) opens, in one line.
 QString slotMeaning(int n);
 

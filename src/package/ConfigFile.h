@@ -77,6 +77,9 @@ struct LessonShape {
     QString identifier;
     int taskNumbers = 0;              // task numbers the package ships
     QList<qsizetype> pointTextSizes;  // characters of each plan point's text, by storage index
+    // Whether the task texts are stored scrambled, which settings slot 31 announces. This
+    // lesson's are plain: slot 31 on would make every condition, hint and solution unreadable.
+    bool taskTextsScrambled = false;
 };
 
 // The shape of a package as it stands (before a configuration has trimmed it).

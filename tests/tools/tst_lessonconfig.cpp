@@ -43,6 +43,7 @@ private Q_SLOTS:
     void showThenWriteGivesTheSameBytes();
     void randomFilesSurviveShowAndWrite();
     void valuesOutsideTheDescriptionAreNamed();
+    void slot31StaysOffForPlainTaskTexts();
     void versionIsKeptInHundredths_data();
     void versionIsKeptInHundredths();
     void descriptionErrorsNameTheLine_data();
@@ -184,7 +185,8 @@ void TestLessonConfig::randomFilesSurviveShowAndWrite()
         d.offered = pick(0, std::min(d.kept, tasks));
         for (int i = 0; i < lessonconfig::Entries; ++i) {
             const auto u = static_cast<size_t>(i);
-            d.slots[u] = static_cast<std::int16_t>(pick(0, 1));
+            // Slot 31 stays 0: write refuses it for this lesson's plain task texts.
+            d.slots[u] = static_cast<std::int16_t>(i == 30 ? 0 : pick(0, 1));
             // What no kept task reads may be anything; what one reads must be taken.
             const int low = i < std::min(d.kept, tasks) ? 0 : -32768;
             d.levels[u] = static_cast<std::int16_t>(pick(low, 32767));
@@ -210,7 +212,7 @@ void TestLessonConfig::randomFilesSurviveShowAndWrite()
 void TestLessonConfig::valuesOutsideTheDescriptionAreNamed()
 {
     ConfigBuilder file;
-    file.slot(5, 2).slot(6, -3).count(5, 77).entry(6, 39, 1);
+    file.slot(5, 2).slot(6, -3).slot(31, 0).count(5, 77).entry(6, 39, 1);
     config::scrambleShortText(file.record(2), u"X"_s);
     const lessonconfig::Shown shown = lessonconfig::show(file.bytes(), FileName, m_lesson);
     QCOMPARE(shown.check.verdict, config::Verdict::Accepted);
@@ -225,7 +227,35 @@ void TestLessonConfig::valuesOutsideTheDescriptionAreNamed()
     // Written back, the file holds what the lesson read and nothing else.
     const lessonconfig::Written again = lessonconfig::write(shown.text.toUtf8(), m_lesson);
     QVERIFY(again.errors.isEmpty());
-    QCOMPARE(again.bytes, ConfigBuilder().slot(5, 0).slot(6, 0).bytes());
+    QCOMPARE(again.bytes, ConfigBuilder().slot(5, 0).slot(6, 0).slot(31, 0).bytes());
+}
+
+// Slot 31 says the task texts are stored scrambled; this lesson's are plain, so turning it on
+// would make every condition, hint and solution unreadable.
+void TestLessonConfig::slot31StaysOffForPlainTaskTexts()
+{
+    QVERIFY(!m_lesson.shape.taskTextsScrambled);
+    const Description all = parsed(lines({u"open = all"_s}));
+    for (int n = 1; n <= lessonconfig::Entries; ++n)
+        QCOMPARE(all.slots[static_cast<size_t>(n - 1)], n == 31 ? 0 : 1);
+
+    const lessonconfig::Written refused = lessonconfig::write(lines({u"open = all"_s, u"slot 31 = 1"_s}), m_lesson);
+    QVERIFY(refused.bytes.isEmpty());
+    QCOMPARE(refused.errors.size(), 1);
+    QVERIFY2(refused.errors.first().startsWith(u"ред 2: слот 31 = 1"_s), qPrintable(refused.errors.first()));
+
+    // A file written elsewhere with slot 31 on is still taken by the lesson, so show accepts it,
+    // but says what it would do.
+    const lessonconfig::Shown shown = lessonconfig::show(ConfigBuilder().bytes(), FileName, m_lesson);
+    QCOMPARE(shown.check.verdict, config::Verdict::Accepted);
+    QVERIFY(shown.text.contains(u"# Внимание: слот 31 = 1"_s));
+    const lessonconfig::Shown fine = lessonconfig::show(ConfigBuilder().slot(31, 0).bytes(), FileName, m_lesson);
+    QVERIFY(!fine.text.contains(u"Внимание"_s));
+
+    // A lesson whose texts are scrambled takes slot 31 as any other slot.
+    lessonconfig::Lesson scrambled = m_lesson;
+    scrambled.shape.taskTextsScrambled = true;
+    QVERIFY(lessonconfig::write(lines({u"slot 31 = 1"_s}), scrambled).errors.isEmpty());
 }
 
 void TestLessonConfig::versionIsKeptInHundredths_data()

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The class view's logic: a folder with one sub-folder per student, each holding what the
+// player left there (the answers record and the saved task files, Windows-1251 with CR LF).
+// Read-only; nothing in the students' folders is ever changed.
+namespace package {
+class LessonPackage;
+}
+
+namespace setup {
+
+// What the class view must know of the lesson to recognise its files.
+struct LessonFiles {
+    QString identifier;         // task files are <identifier>_NN.TXT
+    QStringList recordNames;    // the answers record's possible names, the usual one first
+    int tasks = 0;
+};
+LessonFiles lessonFilesOf(const package::LessonPackage& package);
+
+struct TaskFile {
+    QString fileName;
+    qint64 size = 0;
+    bool withCondition = false;  // "Запис условие+решение": the condition, then the answer
+    QString text;                // the whole file, decoded
+    QString answer;              // the student's part: after the condition, or the whole text
+};
+
+struct Student {
+    QString name;         // the sub-folder's name
+    QString recordFile;   // the answers record read, or empty when there is none
+    QMap<int, QString> answers;       // task -> answer text from the record
+    QMap<int, QList<TaskFile>> files; // task -> saved task files
+    QStringList problems; // a partial, foreign or damaged file, each naming the file
+};
+
+struct ClassAnswers {
+    QString folder;
+    int tasks = 0;
+    QList<Student> students;  // in name order
+    QStringList problems;     // of the class folder itself
+};
+
+// Files larger than this are not anything the player writes and are not read.
+inline constexpr qint64 MaxFileSize = 1024 * 1024;
+
+ClassAnswers readClass(const QString& folder, const LessonFiles& lesson);
+
+// One student's answers record, parsed; `problems` gains a sentence naming `fileName` when the
+// contents are partial, foreign or damaged (whatever could be read is kept).
+QMap<int, QString> parseRecord(const QByteArray& bytes, const QString& fileName, int tasks, QStringList& problems);
+// One saved task file.
+TaskFile parseTaskFile(const QByteArray& bytes, const QString& fileName, QStringList& problems);
+
+// The table cell of a student and a task: "" (nothing), "123 зн." (an answer of that many
+// characters), "файл" (a saved file), or both joined by " + ".
+QString cellSummary(const Student& student, int task);
+// Everything known of a cell, for the text pane: the answer from the record, then each file.
+QString cellText(const Student& student, int task);
+
+// The table as CSV: UTF-8 with a byte-order mark, CR LF line ends, fields quoted where needed.
+QByteArray toCsv(const ClassAnswers& answers);
+// A printable page: the table, then every student's answers.
+QString toHtml(const ClassAnswers& answers, const QString& title);
+
+}  // namespace setup
