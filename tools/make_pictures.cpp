@@ -236,10 +236,10 @@ void callStack(QPainter& p, int w, int)
     text(p, QRectF(right + 2, 150, w - right - 4, 20), u"извиква"_s, sans(9), kGreyInk);
 }
 
-// 2. A rectangle with sides a and b, its area and perimeter.
+// 2. A rectangle with sides a and b, its area S and its perimeter P.
 void rectangle(QPainter& p, int w, int)
 {
-    const QRectF r(38, 14, 132, 72);
+    const QRectF r(38, 22, 132, 64);
     box(p, r, kBlue, 0, kInk, 2);
     text(p, r, u"S"_s, sans(22, true), kInk);
     text(p, QRectF(r.left(), r.bottom() + 2, r.width(), 18), u"a"_s, mono(16, true), kRed);
