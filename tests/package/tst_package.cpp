@@ -270,6 +270,9 @@ void TestPackage::shippedListsHoldExactItems_data()
     solutions[6] = u"6"_s;    // task 6: the tree of recursive calls
     solutions[11] = u"15"_s;  // task 11: the swaps that reverse an array
     solutions[15] = u"5"_s;   // task 15: the swap through two references
+    // Tasks 16 to 20 keep their condition's picture beside the solution.
+    for (int t = 16; t <= 20; ++t)
+        solutions[t] = QString::number(t + 6);
     QTest::newRow("Spi_GR(2)") << u"Spi_GR"_s << 2 << solutions;
     QTest::newRow("Spi_GR(3)") << u"Spi_GR"_s << 3 << repeated(u"0"_s, 36);
     QTest::newRow("List_Ur(1)") << u"List_Ur"_s << 1
