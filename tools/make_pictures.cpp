@@ -1,7 +1,7 @@
 // Draws the lesson's pictures into content/pictures: the diagrams of the glossary terms and the
-// tasks (g01.jpg to g18.jpg) and the sponsor's emblem (w02.jpg). Some fit the lesson window's
-// picture box (at most 103x144) or the tasks window's box (at most 220x172); the larger ones are
-// meant for the full-size picture window. It is run by hand when a picture changes, not at build
+// tasks (g01.jpg to g26.jpg) and the sponsor's emblem (w02.jpg). Every picture fits the box that
+// shows it at the windows' design size: the tasks window's box (220x172) or the lesson window's
+// box (103x144). It is run by hand when a picture changes, not at build
 // time, so that the pictures in the repository stay byte-for-byte what was reviewed:
 //     make_pictures <repo>/content/pictures
 // It draws only with the DejaVu fonts (Debian's fonts-dejavu-core) and refuses to run without
@@ -191,12 +191,6 @@ void inputOutput(QPainter& p, const QRectF& r, const QString& s, const QFont& fo
     text(p, r, s, font);
 }
 
-void terminal(QPainter& p, const QRectF& r, const QString& s, const QFont& font)
-{
-    box(p, r, kGrey, r.height() / 2);
-    text(p, r, s, font);
-}
-
 void title(QPainter& p, int width, qreal top, qreal height, const QString& s, int px)
 {
     text(p, QRectF(4, top, width - 8, height), s, sans(px, true), kInk, Qt::AlignCenter | Qt::TextWordWrap);
@@ -242,10 +236,10 @@ void callStack(QPainter& p, int w, int)
     text(p, QRectF(right + 2, 150, w - right - 4, 20), u"извиква"_s, sans(9), kGreyInk);
 }
 
-// 2. A rectangle with sides a and b, its area and perimeter.
+// 2. A rectangle with sides a and b, its area S and its perimeter P.
 void rectangle(QPainter& p, int w, int)
 {
-    const QRectF r(38, 14, 132, 72);
+    const QRectF r(38, 22, 132, 64);
     box(p, r, kBlue, 0, kInk, 2);
     text(p, r, u"S"_s, sans(22, true), kInk);
     text(p, QRectF(r.left(), r.bottom() + 2, r.width(), 18), u"a"_s, mono(16, true), kRed);
@@ -276,91 +270,75 @@ void arithmetic(QPainter& p, int w, int)
 // 4. Passing by value copies the argument; passing by reference gives it a second name.
 void valueAndReference(QPainter& p, int w, int h)
 {
-    title(p, w, 6, 24, u"Предаване на параметри"_s, 17);
-    p.setPen(QPen(kGreyInk, 1, Qt::DashLine));
-    p.drawLine(QPointF(w / 2.0, 40), QPointF(w / 2.0, h - 10));
-
-    // By value.
-    text(p, QRectF(0, 38, w / 2.0, 20), u"по стойност"_s, sans(14, true), kInk);
-    text(p, QRectF(0, 60, w / 2.0, 18), u"void f(int x)"_s, mono(13, true), kGreenInk);
-    const QRectF a(70, 100, 60, 40);
-    labelledBox(p, a, u"5"_s, mono(18, true), kBlue);
-    text(p, QRectF(a.left() - 40, a.top(), 36, a.height()), u"a"_s, mono(16, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(a.right() + 6, a.top(), 60, a.height()), u"в main"_s, sans(11), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    const QRectF x(70, 190, 60, 40);
-    labelledBox(p, x, u"5"_s, mono(18, true), kYellow);
-    text(p, QRectF(x.left() - 40, x.top(), 36, x.height()), u"x"_s, mono(16, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(x.right() + 6, x.top(), 60, x.height()), u"във f"_s, sans(11), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    arrow(p, QPointF(a.center().x(), a.bottom() + 2), QPointF(x.center().x(), x.top() - 2), kRed, 2);
-    text(p, QRectF(a.center().x() + 6, 152, 80, 20), u"копие"_s, sans(12, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(4, 244, w / 2.0 - 8, 44), u"x = 9; променя само\nкопието, a остава 5"_s, sans(12), kInk);
-
-    // By reference.
+    title(p, w, 2, 16, u"Предаване на параметри"_s, 12);
     const qreal mid = w / 2.0;
-    text(p, QRectF(mid, 38, w / 2.0, 20), u"по псевдоним"_s, sans(14, true), kInk);
-    text(p, QRectF(mid, 60, w / 2.0, 18), u"void g(int& x)"_s, mono(13, true), kGreenInk);
-    const QRectF both(mid + 70, 145, 60, 40);
-    labelledBox(p, both, u"5"_s, mono(18, true), kBlue);
-    const QRectF nameA(mid + 20, 96, 56, 24);
-    const QRectF nameX(mid + 124, 96, 56, 24);
-    labelledBox(p, nameA, u"a"_s, mono(15, true), kPaper, 10);
-    labelledBox(p, nameX, u"x"_s, mono(15, true), kPaper, 10);
-    text(p, QRectF(nameA.left() - 10, nameA.top() - 18, nameA.width() + 20, 16), u"в main"_s, sans(11), kGreyInk);
-    text(p, QRectF(nameX.left() - 10, nameX.top() - 18, nameX.width() + 20, 16), u"в g"_s, sans(11), kGreyInk);
-    arrow(p, QPointF(nameA.center().x(), nameA.bottom()), QPointF(both.left() + 14, both.top() - 1), kRed, 2);
-    arrow(p, QPointF(nameX.center().x(), nameX.bottom()), QPointF(both.right() - 14, both.top() - 1), kRed, 2);
-    text(p, QRectF(mid, 192, w / 2.0, 40), u"едно място в паметта,\nдве имена"_s, sans(12, true), kRed);
-    text(p, QRectF(mid + 4, 244, w / 2.0 - 8, 44), u"x = 9; променя и a"_s, sans(12), kInk);
+    p.setPen(QPen(kGreyInk, 1, Qt::DashLine));
+    p.drawLine(QPointF(mid, 22), QPointF(mid, h - 6));
+
+    // By value: a and x are two boxes.
+    text(p, QRectF(0, 19, mid, 14), u"по стойност"_s, sans(11, true));
+    text(p, QRectF(0, 34, mid, 14), u"void f(int x)"_s, mono(10, true), kGreenInk);
+    const QRectF a(46, 54, 34, 24);
+    labelledBox(p, a, u"5"_s, mono(13, true), kBlue);
+    text(p, QRectF(a.left() - 22, a.top(), 18, a.height()), u"a"_s, mono(12, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    const QRectF x(46, 104, 34, 24);
+    labelledBox(p, x, u"5"_s, mono(13, true), kYellow);
+    text(p, QRectF(x.left() - 22, x.top(), 18, x.height()), u"x"_s, mono(12, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    arrow(p, QPointF(a.center().x(), a.bottom() + 1), QPointF(x.center().x(), x.top() - 1), kRed, 1.6, 6);
+    text(p, QRectF(a.center().x() + 4, 82, 50, 18), u"копие"_s, sans(10, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(2, 132, mid - 4, 36), u"x = 9; не\nпроменя a"_s, sans(10), kInk);
+
+    // By reference: one box, two names.
+    text(p, QRectF(mid, 19, mid, 14), u"по псевдоним"_s, sans(11, true));
+    text(p, QRectF(mid, 34, mid, 14), u"void g(int& x)"_s, mono(10, true), kGreenInk);
+    const QRectF both(mid + 38, 92, 34, 24);
+    labelledBox(p, both, u"5"_s, mono(13, true), kBlue);
+    const QRectF nameA(mid + 12, 56, 26, 18);
+    const QRectF nameX(mid + 72, 56, 26, 18);
+    labelledBox(p, nameA, u"a"_s, mono(11, true), kPaper, 8);
+    labelledBox(p, nameX, u"x"_s, mono(11, true), kPaper, 8);
+    arrow(p, QPointF(nameA.center().x(), nameA.bottom()), QPointF(both.left() + 8, both.top() - 1), kRed, 1.6, 6);
+    arrow(p, QPointF(nameX.center().x(), nameX.bottom()), QPointF(both.right() - 8, both.top() - 1), kRed, 1.6, 6);
+    text(p, QRectF(mid + 2, 117, mid - 4, 24), u"едно място,\nдве имена"_s, sans(9, true), kRed);
+    text(p, QRectF(mid + 2, 140, mid - 4, 28), u"x = 9; променя\nи a"_s, sans(10), kInk);
 }
 
 // 5. swapValues(a, b): x and y are other names of a and b; temp keeps the first value.
 void swapByReference(QPainter& p, int w, int h)
 {
-    title(p, w, 6, 22, u"Размяна чрез параметри по референция"_s, 16);
-    text(p, QRectF(0, 30, w, 18), u"void swapValues(int& x, int& y)"_s, mono(13, true), kGreenInk);
-
+    title(p, w, 2, 16, u"Размяна чрез псевдоними"_s, 11);
+    text(p, QRectF(0, 18, w, 14), u"void swapValues(int& x, int& y)"_s, mono(10, true), kGreenInk);
     // main's variables.
-    const QRectF mainArea(14, 56, w - 28, 70);
-    box(p, mainArea, QColor(245, 247, 252), 6, kGreyInk, 1);
-    textAt(p, mainArea.topLeft() + QPointF(6, 3), u"main"_s, sans(11, true), kGreyInk);
-    const QRectF a(90, 72, 64, 44);
-    const QRectF b(w - 154, 72, 64, 44);
-    labelledBox(p, a, u"3"_s, mono(20, true), kBlue);
-    labelledBox(p, b, u"8"_s, mono(20, true), kBlue);
-    text(p, QRectF(a.left() - 34, a.top(), 30, a.height()), u"a"_s, mono(18, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(b.right() + 4, b.top(), 30, b.height()), u"b"_s, mono(18, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
-
-    // swapValues' parameters and its temporary.
-    const QRectF call(14, 150, w - 28, 110);
-    box(p, call, QColor(255, 252, 240), 6, kGreyInk, 1);
-    textAt(p, call.topLeft() + QPointF(6, 3), u"swapValues"_s, sans(11, true), kGreyInk);
-    const QRectF x(a.center().x() - 20, 176, 40, 26);
-    const QRectF y(b.center().x() - 20, 176, 40, 26);
-    labelledBox(p, x, u"x"_s, mono(16, true), kPaper, 12);
-    labelledBox(p, y, u"y"_s, mono(16, true), kPaper, 12);
-    arrow(p, QPointF(x.center().x(), x.top()), QPointF(a.center().x(), a.bottom() + 1), kGreyInk, 1.6, 8, Qt::DashLine);
-    arrow(p, QPointF(y.center().x(), y.top()), QPointF(b.center().x(), b.bottom() + 1), kGreyInk, 1.6, 8, Qt::DashLine);
-    text(p, QRectF(x.left() - 80, 128, 76, 20), u"псевдоним"_s, sans(10), kGreyInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(y.right() + 4, 128, 80, 20), u"псевдоним"_s, sans(10), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    const QRectF temp(w / 2.0 - 30, 212, 60, 38);
-    labelledBox(p, temp, QString(), mono(18, true), kYellow);
-    text(p, QRectF(temp.left() - 20, temp.top() - 20, temp.width() + 40, 18), u"temp"_s, mono(15, true), kInk);
-
+    const QRectF a(44, 42, 36, 26);
+    const QRectF b(w - 80, 42, 36, 26);
+    labelledBox(p, a, u"3"_s, mono(14, true), kBlue);
+    labelledBox(p, b, u"8"_s, mono(14, true), kBlue);
+    text(p, QRectF(a.left() - 22, a.top(), 18, a.height()), u"a"_s, mono(12, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(b.right() + 4, b.top(), 18, b.height()), u"b"_s, mono(12, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    // The other names and the temporary.
+    const QRectF x(a.center().x() - 12, 88, 24, 18);
+    const QRectF y(b.center().x() - 12, 88, 24, 18);
+    labelledBox(p, x, u"x"_s, mono(11, true), kPaper, 8);
+    labelledBox(p, y, u"y"_s, mono(11, true), kPaper, 8);
+    arrow(p, QPointF(x.center().x(), x.top()), QPointF(a.center().x(), a.bottom() + 1), kGreyInk, 1.2, 5, Qt::DashLine);
+    arrow(p, QPointF(y.center().x(), y.top()), QPointF(b.center().x(), b.bottom() + 1), kGreyInk, 1.2, 5, Qt::DashLine);
+    const QRectF temp(w / 2.0 - 18, 100, 36, 24);
+    labelledBox(p, temp, QString(), mono(13, true), kYellow);
+    text(p, QRectF(temp.left() - 10, temp.bottom() + 1, temp.width() + 20, 14), u"temp"_s, mono(10, true));
     // The three assignments.
-    curvedArrow(p, QPointF(a.right() - 6, a.bottom() + 2), QPointF(a.right() + 40, 200), QPointF(temp.left() - 1, temp.center().y() - 6), kRed, 2);
-    text(p, QRectF(26, 230, 150, 18), u"1) temp = x;"_s, mono(12, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
-    arrow(p, QPointF(b.left() - 2, a.center().y()), QPointF(a.right() + 2, a.center().y()), kRed, 2);
-    text(p, QRectF(a.right(), a.top() - 2, b.left() - a.right(), 18), u"2) x = y;"_s, mono(12, true), kRed);
-    curvedArrow(p, QPointF(temp.right() + 1, temp.center().y() - 6), QPointF(b.left() - 40, 200), QPointF(b.left() + 6, b.bottom() + 2), kRed, 2);
-    text(p, QRectF(w - 176, 230, 150, 18), u"3) y = temp;"_s, mono(12, true), kRed, Qt::AlignRight | Qt::AlignVCenter);
-
-    text(p, QRectF(0, h - 34, w, 28), u"Преди: a = 3, b = 8      След: a = 8, b = 3"_s, sans(13, true), kInk);
+    curvedArrow(p, QPointF(a.right() - 4, a.bottom() + 2), QPointF(a.right() + 14, 110), QPointF(temp.left() - 1, temp.center().y()), kRed, 1.6, 6);
+    arrow(p, QPointF(b.left() - 2, a.center().y()), QPointF(a.right() + 2, a.center().y()), kRed, 1.6, 6);
+    text(p, QRectF(a.right(), a.top() - 13, b.left() - a.right(), 13), u"2) x = y;"_s, mono(9, true), kRed);
+    curvedArrow(p, QPointF(temp.right() + 1, temp.center().y()), QPointF(b.left() - 14, 110), QPointF(b.left() + 4, b.bottom() + 2), kRed, 1.6, 6);
+    text(p, QRectF(4, 128, 90, 13), u"1) temp = x;"_s, mono(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(w - 94, 128, 90, 13), u"3) y = temp;"_s, mono(9, true), kRed, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(0, h - 24, w, 18), u"Преди: 3 и 8.   След: 8 и 3."_s, sans(10, true), kInk);
 }
 
 // 6. The calls made by f(4) when f(n) = f(n - 1) + f(n - 2), f(1) = 1, f(0) = 0.
 void callTree(QPainter& p, int w, int h)
 {
-    title(p, w, 6, 24, u"Дърво на рекурсивните извиквания на f(4)"_s, 17);
+    title(p, w, 1, 15, u"Извиквания при f(4)"_s, 11);
     struct Node {
         int n;
         qreal x;
@@ -368,126 +346,116 @@ void callTree(QPainter& p, int w, int h)
         int parent;
     };
     const Node nodes[] = {
-        {4, 300, 0, -1},                                   // 0
-        {3, 170, 1, 0},  {2, 450, 1, 0},                   // 1, 2
-        {2, 95, 2, 1},   {1, 245, 2, 1},                   // 3, 4 (children of f(3))
-        {1, 385, 2, 2},  {0, 515, 2, 2},                   // 5, 6 (children of f(2))
-        {1, 45, 3, 3},   {0, 145, 3, 3},                   // 7, 8 (children of the lower f(2))
+        {4, 112, 0, -1},
+        {3, 66, 1, 0},   {2, 170, 1, 0},
+        {2, 34, 2, 1},   {1, 98, 2, 1},   {1, 146, 2, 2}, {0, 194, 2, 2},
+        {1, 18, 3, 3},   {0, 54, 3, 3},
     };
     const int values[] = {0, 1, 1, 2, 3};
-    const qreal nodeWidth = 76;
-    const qreal nodeHeight = 44;
+    const qreal nodeWidth = 32;
+    const qreal nodeHeight = 24;
     auto rectOf = [&](const Node& node) {
-        return QRectF(node.x - nodeWidth / 2, 48 + node.level * 76, nodeWidth, nodeHeight);
+        return QRectF(node.x - nodeWidth / 2, 18 + node.level * 32, nodeWidth, nodeHeight);
     };
     for (const Node& node : nodes) {
         if (node.parent < 0)
             continue;
         const QRectF parent = rectOf(nodes[node.parent]);
         const QRectF child = rectOf(node);
-        arrow(p, QPointF(parent.center().x(), parent.bottom()), QPointF(child.center().x(), child.top()), kInk, 1.5, 8);
+        arrow(p, QPointF(parent.center().x(), parent.bottom()), QPointF(child.center().x(), child.top()), kInk, 1.1, 5);
     }
     for (const Node& node : nodes) {
         const QRectF r = rectOf(node);
         const bool base = node.n <= 1;
-        box(p, r, base ? kGreen : kBlue, 6);
-        text(p, QRectF(r.left(), r.top() + 3, r.width(), 20), u"f(%1)"_s.arg(node.n), mono(16, true));
-        text(p, QRectF(r.left(), r.top() + 23, r.width(), 18), u"= %1"_s.arg(values[node.n]), mono(13, true),
+        box(p, r, base ? kGreen : kBlue, 4, kInk, 1);
+        text(p, QRectF(r.left(), r.top() + 1, r.width(), 12), u"f(%1)"_s.arg(node.n), mono(10, true));
+        text(p, QRectF(r.left(), r.top() + 12, r.width(), 11), QString::number(values[node.n]), mono(9, true),
              base ? kGreenInk : kRed);
     }
-    const qreal legendTop = h - 66;
-    text(p, QRectF(0, legendTop, w, 20), u"f(n) = f(n - 1) + f(n - 2),   f(1) = 1,   f(0) = 0"_s, mono(14, true));
-    box(p, QRectF(w / 2.0 - 150, legendTop + 30, 24, 18), kGreen, 4);
-    textAt(p, QPointF(w / 2.0 - 118, legendTop + 30), u"дъно на рекурсията"_s, sans(13), kInk);
-    box(p, QRectF(w / 2.0 + 40, legendTop + 30, 24, 18), kBlue, 4);
-    textAt(p, QPointF(w / 2.0 + 72, legendTop + 30), u"рекурсивно извикване"_s, sans(13), kInk);
+    // Legend, right of the lowest row.
+    box(p, QRectF(94, 118, 12, 10), kGreen, 2, kInk, 1);
+    textAt(p, QPointF(110, 116), u"дъно"_s, sans(10), kInk);
+    box(p, QRectF(150, 118, 12, 10), kBlue, 2, kInk, 1);
+    textAt(p, QPointF(166, 116), u"извикване"_s, sans(9), kInk);
+    text(p, QRectF(0, h - 34, w, 14), u"f(n) = f(n - 1) + f(n - 2)"_s, mono(10, true));
+    text(p, QRectF(0, h - 19, w, 14), u"f(0) = 0,  f(1) = 1"_s, mono(10, true), kGreenInk);
 }
 
 // 7. The flow chart of the Euclidean algorithm, with a worked example beside it.
-void euclid(QPainter& p, int w, int)
+void euclid(QPainter& p, int w, int h)
 {
-    title(p, w, 6, 24, u"Алгоритъм на Евклид за НОД на a и b"_s, 17);
-    const QFont font = sans(13);
-    const QFont code = mono(14, true);
-    const qreal cx = 180;
-    const QRectF start(cx - 60, 44, 120, 30);
-    const QRectF input(cx - 95, 94, 190, 36);
-    const QRectF test(cx - 80, 152, 160, 70);
-    const QRectF body(cx - 75, 250, 150, 74);
-    const QRectF output(cx - 95, 372, 190, 36);
-    const QRectF end(cx - 60, 430, 120, 30);
-    terminal(p, start, u"Начало"_s, font);
-    inputOutput(p, input, u"Въвеждане на a, b"_s, font);
+    title(p, w, 1, 15, u"НОД по алгоритъма на Евклид"_s, 11);
+    const QFont font = sans(10);
+    const QFont code = mono(10, true);
+    const qreal cx = 62;
+    const QRectF input(cx - 50, 20, 100, 18);
+    const QRectF test(cx - 44, 48, 88, 34);
+    const QRectF body(cx - 40, 94, 80, 40);
+    const QRectF output(cx - 50, h - 26, 100, 18);
+    inputOutput(p, input, u"въвеждане a, b"_s, font);
     decision(p, test, u"b != 0 ?"_s, code);
     labelledBox(p, body, u"r = a % b\na = b\nb = r"_s, code, kBlue, 0);
-    inputOutput(p, output, u"Извеждане на a"_s, font);
-    terminal(p, end, u"Край"_s, font);
-
-    arrow(p, QPointF(cx, start.bottom()), QPointF(cx, input.top()));
-    arrow(p, QPointF(cx, input.bottom()), QPointF(cx, test.top()));
-    arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()));
-    text(p, QRectF(cx + 6, test.bottom(), 30, 24), u"да"_s, sans(13, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
+    inputOutput(p, output, u"извеждане a"_s, font);
+    arrow(p, QPointF(cx, input.bottom()), QPointF(cx, test.top()), kInk, 1.2, 5);
+    arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()), kInk, 1.2, 5);
+    text(p, QRectF(cx + 3, test.bottom() - 2, 20, 14), u"да"_s, sans(9, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
     // Back to the test after the body.
-    arrow(p, {QPointF(cx, body.bottom()), QPointF(cx, body.bottom() + 16), QPointF(40, body.bottom() + 16),
-              QPointF(40, test.center().y()), QPointF(test.left(), test.center().y())});
+    arrow(p, {QPointF(cx, body.bottom()), QPointF(cx, body.bottom() + 5), QPointF(6, body.bottom() + 5),
+              QPointF(6, test.center().y()), QPointF(test.left(), test.center().y())}, kInk, 1.2, 5);
     // Out of the loop when b is 0.
-    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(310, test.center().y()), QPointF(310, 352),
-              QPointF(cx, 352), QPointF(cx, output.top())});
-    text(p, QRectF(test.right() + 4, test.center().y() - 22, 40, 20), u"не"_s, sans(13, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
-    arrow(p, QPointF(cx, output.bottom()), QPointF(cx, end.top()));
+    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(118, test.center().y()), QPointF(118, output.center().y()),
+              QPointF(output.right() - 4, output.center().y())}, kInk, 1.2, 5);
+    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
 
     // The example: the values after each pass of the loop.
-    const qreal tx = 350;
-    text(p, QRectF(tx, 70, w - tx - 10, 40), u"Пример:\na = 84, b = 36"_s, sans(13, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    const qreal tx = 126;
+    text(p, QRectF(tx, 22, w - tx - 4, 14), u"a = 84, b = 36"_s, sans(10, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
     const QString header[] = {u"a"_s, u"b"_s, u"r"_s};
     const QString rows[][3] = {{u"84"_s, u"36"_s, u""_s}, {u"36"_s, u"12"_s, u"12"_s}, {u"12"_s, u"0"_s, u"0"_s}};
-    const qreal cell = 56;
-    const qreal rowHeight = 30;
-    qreal top = 122;
+    const qreal cell = 29;
+    const qreal rowHeight = 18;
+    qreal top = 42;
     for (int c = 0; c < 3; ++c)
-        labelledBox(p, QRectF(tx + c * cell, top, cell, rowHeight), header[c], mono(14, true), kGrey, 0);
+        labelledBox(p, QRectF(tx + c * cell, top, cell, rowHeight), header[c], mono(10, true), kGrey, 0);
     top += rowHeight;
     for (const auto& row : rows) {
         for (int c = 0; c < 3; ++c)
-            labelledBox(p, QRectF(tx + c * cell, top, cell, rowHeight), row[c], mono(14), kPaper, 0);
+            labelledBox(p, QRectF(tx + c * cell, top, cell, rowHeight), row[c], mono(10), kPaper, 0);
         top += rowHeight;
     }
-    text(p, QRectF(tx, top + 10, w - tx - 10, 24), u"b = 0, НОД = 12"_s, sans(14, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(tx, top + 40, w - tx - 10, 60), u"84 = 2 * 36 + 12\n36 = 3 * 12 + 0"_s, mono(13), kGreyInk,
-         Qt::AlignLeft | Qt::AlignTop);
+    text(p, QRectF(tx, top + 4, w - tx - 4, 16), u"НОД = 12"_s, sans(11, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 8. The flow chart of a for loop.
 void forLoop(QPainter& p, int w, int h)
 {
-    title(p, w, 4, 22, u"Цикъл for"_s, 16);
-    text(p, QRectF(0, 28, w, 20), u"for (int i = 1; i <= n; i++)  s += i;"_s, mono(13, true), kGreenInk);
-    const QFont code = mono(14, true);
-    const QFont note = sans(11);
-    const qreal cx = 150;
-    const QRectF init(cx - 60, 60, 120, 32);
-    const QRectF test(cx - 70, 114, 140, 56);
-    const QRectF body(cx - 60, 194, 120, 32);
-    const QRectF step(cx - 60, 250, 120, 32);
+    title(p, w, 1, 15, u"Цикъл for"_s, 11);
+    text(p, QRectF(0, 16, w, 14), u"for (i = 1; i <= n; i++) s += i;"_s, mono(10, true), kGreenInk);
+    const QFont code = mono(10, true);
+    const QFont note = sans(9);
+    const qreal cx = 70;
+    const QRectF init(cx - 32, 36, 64, 18);
+    const QRectF test(cx - 40, 62, 80, 30);
+    const QRectF body(cx - 32, 100, 64, 18);
+    const QRectF step(cx - 32, 126, 64, 18);
     labelledBox(p, init, u"i = 1"_s, code, kBlue, 0);
     decision(p, test, u"i <= n ?"_s, code);
     labelledBox(p, body, u"s += i"_s, code, kBlue, 0);
     labelledBox(p, step, u"i++"_s, code, kBlue, 0);
-    arrow(p, QPointF(cx, init.bottom()), QPointF(cx, test.top()));
-    arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()));
-    text(p, QRectF(cx + 6, test.bottom() - 2, 30, 22), u"да"_s, sans(12, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
-    arrow(p, QPointF(cx, body.bottom()), QPointF(cx, step.top()));
-    arrow(p, {QPointF(cx, step.bottom()), QPointF(cx, step.bottom() + 14), QPointF(40, step.bottom() + 14),
-              QPointF(40, test.center().y()), QPointF(test.left(), test.center().y())});
-    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(w - 60, test.center().y()),
-              QPointF(w - 60, h - 38)});
-    text(p, QRectF(test.right() + 2, test.center().y() - 22, 30, 20), u"не"_s, sans(12, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(w - 130, h - 36, 130, 30), u"след цикъла"_s, sans(12, true), kInk);
+    arrow(p, QPointF(cx, init.bottom()), QPointF(cx, test.top()), kInk, 1.2, 5);
+    arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()), kInk, 1.2, 5);
+    text(p, QRectF(cx + 3, test.bottom() - 3, 20, 12), u"да"_s, sans(9, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
+    arrow(p, QPointF(cx, body.bottom()), QPointF(cx, step.top()), kInk, 1.2, 5);
+    arrow(p, {QPointF(cx, step.bottom()), QPointF(cx, step.bottom() + 6), QPointF(14, step.bottom() + 6),
+              QPointF(14, test.center().y()), QPointF(test.left(), test.center().y())}, kInk, 1.2, 5);
+    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(150, test.center().y()), QPointF(150, h - 22)}, kInk, 1.2, 5);
+    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(112, h - 20, 104, 16), u"след цикъла"_s, sans(10, true), kInk);
     // What each block is.
-    text(p, QRectF(init.right() + 8, init.top(), 120, init.height()), u"инициализация"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(test.right() + 8, test.center().y() + 4, 120, 20), u"условие"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(body.right() + 8, body.top(), 120, body.height()), u"тяло"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(step.right() + 8, step.top(), 120, step.height()), u"промяна"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(init.right() + 6, init.top(), 100, init.height()), u"инициализация"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(154, test.center().y() + 2, 66, 14), u"условие"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(body.right() + 6, body.top(), 70, body.height()), u"тяло"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(step.right() + 6, step.top(), 70, step.height()), u"промяна"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 9. break leaves the loop at once.
@@ -516,40 +484,40 @@ void breakStatement(QPainter& p, int w, int)
 }
 
 // 10. Where local and global variables can be seen.
-void scope(QPainter& p, int w, int h)
+void scope(QPainter& p, int w, int)
 {
-    title(p, w, 4, 22, u"Област на действие на променливите"_s, 16);
-    const QFont code = mono(13);
-    const QFont codeBold = mono(13, true);
-    const QFont note = sans(12);
-    const QRectF program(8, 32, w - 16, h - 40);
-    box(p, program, QColor(250, 250, 252), 6, kGreyInk, 1);
-    box(p, QRectF(16, 40, 210, 24), kYellow, 3, kInk, 1);
-    textAt(p, QPointF(22, 44), u"int broi = 0;"_s, codeBold, kInk);
-    text(p, QRectF(232, 36, w - 244, 32), u"broi - глобална: видима\nвъв f и в main"_s, sans(11, true), kRed,
+    title(p, w, 1, 15, u"Къде се виждат променливите"_s, 11);
+    const QFont code = mono(10);
+    const QFont codeBold = mono(10, true);
+    const QFont note = sans(9);
+    const qreal codeWidth = 112;
+    box(p, QRectF(4, 18, codeWidth, 18), kYellow, 3, kInk, 1);
+    textAt(p, QPointF(9, 21), u"int broi = 0;"_s, codeBold, kInk);
+    text(p, QRectF(codeWidth + 8, 16, w - codeWidth - 10, 24), u"глобална: видима\nвъв f и в main"_s, note, kRed,
          Qt::AlignLeft | Qt::AlignVCenter);
 
     auto function = [&](qreal top, const QStringList& lines, const QString& remark) {
-        const QRectF r(16, top, 210, 16.0 * static_cast<qreal>(lines.size()) + 10);
+        const QRectF r(4, top, codeWidth, 12.0 * static_cast<qreal>(lines.size()) + 6);
         box(p, r, kBlue, 4, kInk, 1);
         for (int i = 0; i < lines.size(); ++i)
-            textAt(p, QPointF(r.left() + 6, r.top() + 5 + 16 * i), lines.at(i), i == 0 ? codeBold : code);
-        text(p, QRectF(232, r.top(), w - 244, r.height()), remark, note, kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
+            textAt(p, QPointF(r.left() + 5, r.top() + 3 + 12 * i), lines.at(i), i == 0 ? codeBold : code);
+        text(p, QRectF(codeWidth + 8, r.top(), w - codeWidth - 10, r.height()), remark, note, kGreenInk,
+             Qt::AlignLeft | Qt::AlignVCenter);
         return r.bottom();
     };
-    const qreal afterF = function(74, {u"void f(int x)"_s, u"{"_s, u"    int y = 2 * x;"_s, u"    broi++;"_s, u"}"_s},
-                                  u"x, y - локални:\nвидими само във f,\nсъздават се при всяко\nизвикване на f"_s);
-    function(afterF + 10, {u"int main()"_s, u"{"_s, u"    int a = 5;"_s, u"    f(a);"_s, u"}"_s},
-             u"a - локална:\nвидима само в main"_s);
+    const qreal afterF = function(44, {u"void f(int x) {"_s, u"  int y = 2 * x;"_s, u"  broi++;"_s, u"}"_s},
+                                  u"x и y – локални:\nвидими само във f,\nсъздават се при\nвсяко извикване"_s);
+    function(afterF + 8, {u"int main() {"_s, u"  int a = 5;"_s, u"  f(a);"_s, u"}"_s},
+             u"a – локална:\nвидима само\nв main"_s);
 }
 
 // 11. Binary search for 23 in a sorted array: each step keeps half of the range.
 void binarySearch(QPainter& p, int w, int)
 {
-    title(p, w, 4, 22, u"Двоично търсене на x = 23"_s, 16);
+    title(p, w, 1, 15, u"Двоично търсене на x = 23"_s, 11);
     const int values[] = {2, 5, 8, 12, 16, 23, 38, 56};
-    const qreal cell = 56;
-    const qreal left = (w - 8 * cell) / 2 + 20;
+    const qreal cell = 25;
+    const qreal left = 14;
     struct Step {
         qreal top;
         int low;
@@ -558,34 +526,36 @@ void binarySearch(QPainter& p, int w, int)
         QString note;
     };
     const Step steps[] = {
-        {58, 0, 3, 7, u"a[3] = 12 < 23, търсим вдясно: left = 4"_s},
-        {170, 4, 5, 7, u"a[5] = 23 = x: намерено, функцията връща 5"_s},
+        {30, 0, 3, 7, u"12 < 23: търсим вдясно"_s},
+        {100, 4, 5, 7, u"23 = x: връща индекс 5"_s},
     };
     int number = 1;
     for (const Step& s : steps) {
-        text(p, QRectF(4, s.top, left - 8, 34), u"%1)"_s.arg(number++), sans(14, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+        text(p, QRectF(0, s.top, left - 1, 20), u"%1"_s.arg(number++), sans(10, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
         for (int i = 0; i < 8; ++i) {
-            const QRectF r(left + i * cell, s.top, cell, 34);
+            const QRectF r(left + 2 + i * cell, s.top, cell, 20);
             const bool outside = i < s.low || i > s.high;
             const bool found = i == s.middle && values[i] == 23;
             QColor fill = outside ? kGrey : kBlue;
             if (i == s.middle)
                 fill = found ? kGreen : kYellow;
-            box(p, r, fill, 0, kInk, 1.2);
-            text(p, r, QString::number(values[i]), mono(15, true), outside ? kGreyInk : kInk);
-            text(p, QRectF(r.left(), s.top - 15, cell, 14), QString::number(i), sans(10), kGreyInk);
+            box(p, r, fill, 0, kInk, 1);
+            text(p, r, QString::number(values[i]), mono(10, true), outside ? kGreyInk : kInk);
+            text(p, QRectF(r.left(), s.top - 11, cell, 10), QString::number(i), sans(8), kGreyInk);
         }
         auto mark = [&](int index, const QString& name, const QColor& colour) {
-            const qreal x = left + index * cell + cell / 2;
-            arrow(p, QPointF(x, s.top + 50), QPointF(x, s.top + 36), colour, 1.4, 6);
-            text(p, QRectF(x - 40, s.top + 50, 80, 16), name, mono(12, true), colour);
+            const qreal x = left + 2 + index * cell + cell / 2;
+            arrow(p, QPointF(x, s.top + 29), QPointF(x, s.top + 21), colour, 1.1, 4);
+            text(p, QRectF(x - 20, s.top + 28, 40, 12), name, mono(8, true), colour);
         };
         mark(s.low, u"left"_s, kInk);
-        mark(s.middle, u"middle"_s, kRed);
-        mark(s.high, u"right"_s, kInk);
-        text(p, QRectF(left, s.top + 66, 8 * cell, 18), s.note, sans(12), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+        mark(s.middle, u"mid"_s, kRed);
+        if (s.high != s.middle)
+            mark(s.high, u"right"_s, kInk);
+        text(p, QRectF(left, s.top + 40, w - left - 4, 14), s.note, sans(10), kInk, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
+
 
 // 12. The towers of Hanoi with three discs on the first peg.
 void hanoi(QPainter& p, int w, int)
@@ -638,7 +608,7 @@ void queens(QPainter& p, int, int)
 // 14. Adding two long numbers digit by digit, carrying into the next place.
 void longAddition(QPainter& p, int w, int)
 {
-    title(p, w, 4, 22, u"Събиране на дълги числа поразредно"_s, 16);
+    title(p, w, 1, 15, u"Събиране поразредно"_s, 11);
     const QString a = u"987654"_s;
     const QString b = u"98765"_s;
     // The digits of the sum and the carry into each place, from the units up.
@@ -656,111 +626,114 @@ void longAddition(QPainter& p, int w, int)
     if (carry > 0)
         sum.prepend(QChar(u'0' + carry));
     const qreal sumWidth = static_cast<qreal>(sum.size());
-    const qreal cell = 34;
-    const qreal right = w - 40;
-    auto digitRect = [&](int place, qreal top) { return QRectF(right - (place + 1) * cell, top, cell, 32); };
+    const qreal cell = 20;
+    const qreal right = w - 24;
+    auto digitRect = [&](int place, qreal top) { return QRectF(right - (place + 1) * cell, top, cell, 20); };
     auto row = [&](const QString& digits, qreal top, const QColor& fill) {
         for (qsizetype i = 0; i < digits.size(); ++i) {
             const int place = static_cast<int>(digits.size() - 1 - i);
             const QRectF r = digitRect(place, top);
             box(p, r, fill, 0, kInk, 1);
-            text(p, r, digits.mid(i, 1), mono(17, true));
+            text(p, r, digits.mid(i, 1), mono(12, true));
         }
     };
-    const qreal carryTop = 40;
+    const qreal carryTop = 18;
     for (qsizetype place = 1; place < carryInto.size(); ++place) {
         if (carryInto.at(place) > 0)
-            text(p, digitRect(static_cast<int>(place), carryTop).adjusted(0, 0, 0, -10), u"1"_s, mono(13, true), kRed);
+            text(p, digitRect(static_cast<int>(place), carryTop).adjusted(0, 0, 0, -6), u"1"_s, mono(10, true), kRed);
     }
-    text(p, QRectF(10, carryTop, right - sumWidth * cell - 16, 22), u"пренос"_s, sans(12, true), kRed,
+    text(p, QRectF(2, carryTop, right - sumWidth * cell - 6, 14), u"пренос"_s, sans(9, true), kRed,
          Qt::AlignRight | Qt::AlignVCenter);
-    row(a, 66, kBlue);
-    row(b, 100, kBlue);
-    text(p, QRectF(right - sumWidth * cell - 30, 100, 24, 32), u"+"_s, mono(20, true));
-    p.setPen(QPen(kInk, 2));
-    p.drawLine(QPointF(right - sumWidth * cell - 30, 138), QPointF(right, 138));
-    row(sum, 144, kGreen);
-    text(p, QRectF(right - cell / 2 - 40, 192, 80, 14), u"единици"_s, sans(10), kGreyInk);
-    arrow(p, QPointF(right - cell / 2, 192), QPointF(right - cell / 2, 178), kGreyInk, 1.2, 5);
-    text(p, QRectF(10, 206, w - 20, 48), u"сбор = a[i] + b[i] + пренос\nc[i] = сбор % 10,  пренос = сбор / 10"_s,
-         mono(12, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    row(a, 34, kBlue);
+    row(b, 56, kBlue);
+    text(p, QRectF(right - sumWidth * cell - 22, 56, 18, 20), u"+"_s, mono(13, true));
+    p.setPen(QPen(kInk, 1.5));
+    p.drawLine(QPointF(right - sumWidth * cell - 22, 80), QPointF(right, 80));
+    row(sum, 84, kGreen);
+    text(p, QRectF(right - 50, 106, 60, 12), u"единици"_s, sans(8), kGreyInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(4, 120, w - 8, 48), u"s = a[i] + b[i] + пренос\nc[i] = s % 10\nпренос = s / 10"_s,
+         mono(10, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 15. Reversing an array: a[i] swaps places with a[n - 1 - i].
 void reverseArray(QPainter& p, int w, int)
 {
-    title(p, w, 2, 20, u"Обръщане на масив"_s, 16);
-    text(p, QRectF(0, 24, w, 18), u"размяна на a[i] и a[n - 1 - i]"_s, mono(13, true), kGreenInk);
+    title(p, w, 1, 15, u"Обръщане на масив"_s, 11);
+    text(p, QRectF(0, 16, w, 14), u"размяна на a[i] и a[n - 1 - i]"_s, mono(10, true), kGreenInk);
     const int before[] = {3, 8, 1, 9, 4, 7};
-    const qreal cell = 50;
-    const qreal left = 100;
+    const qreal cell = 28;
+    const qreal left = 46;
     const QColor pairColours[] = {kRed, QColor(30, 110, 190), QColor(40, 140, 60)};
     const QColor pairFills[] = {kPink, kBlue, kGreen};
     auto row = [&](qreal top, bool reversed) {
         for (int i = 0; i < 6; ++i) {
             const int pair = std::min(i, 5 - i);
-            const QRectF r(left + i * cell, top, cell, 34);
-            box(p, r, pairFills[pair], 0, kInk, 1.2);
-            text(p, r, QString::number(reversed ? before[5 - i] : before[i]), mono(16, true));
+            const QRectF r(left + i * cell, top, cell, 22);
+            box(p, r, pairFills[pair], 0, kInk, 1);
+            text(p, r, QString::number(reversed ? before[5 - i] : before[i]), mono(12, true));
         }
     };
-    const qreal firstTop = 62;
-    const qreal secondTop = 178;
+    const qreal firstTop = 44;
+    const qreal secondTop = 122;
     for (int i = 0; i < 6; ++i)
-        text(p, QRectF(left + i * cell, firstTop - 16, cell, 14), QString::number(i), sans(10), kGreyInk);
+        text(p, QRectF(left + i * cell, firstTop - 11, cell, 10), QString::number(i), sans(8), kGreyInk);
     row(firstTop, false);
     row(secondTop, true);
-    text(p, QRectF(6, firstTop, left - 12, 34), u"преди:"_s, sans(13, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(6, secondTop, left - 12, 34), u"след:"_s, sans(13, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(2, firstTop, left - 6, 22), u"преди"_s, sans(10, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(2, secondTop, left - 6, 22), u"след"_s, sans(10, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < 3; ++i) {
         const qreal x0 = left + i * cell + cell / 2;
         const qreal x1 = left + (5 - i) * cell + cell / 2;
-        const qreal depth = 18 + 22 * (3 - i);
-        curvedArrow(p, QPointF(x0, firstTop + 36), QPointF((x0 + x1) / 2, firstTop + 36 + depth * 1.6),
-                    QPointF(x1, firstTop + 36), pairColours[i], 1.8, 7, true);
+        const qreal depth = 10 + 12 * (3 - i);
+        curvedArrow(p, QPointF(x0, firstTop + 23), QPointF((x0 + x1) / 2, firstTop + 23 + depth * 1.2),
+                    QPointF(x1, firstTop + 23), pairColours[i], 1.4, 5, true);
     }
-    text(p, QRectF(0, secondTop + 42, w, 20), u"n = 6:  i = 0, 1, 2  (докато i < n / 2)"_s, mono(12, true), kInk);
+    text(p, QRectF(0, secondTop + 26, w, 16), u"i = 0, 1, 2 (докато i < n / 2)"_s, mono(9, true), kInk);
 }
 
-// 16. A program of two files using a module of two files.
+// 16. A program of two files using a module of two files; the header has an include guard.
 void modules(QPainter& p, int w, int)
 {
-    title(p, w, 4, 22, u"Модул в програма на C++"_s, 16);
-    const QFont head = sans(12, true);
-    const QFont code = mono(11);
-    auto file = [&](const QRectF& r, const QString& name, const QString& role, const QString& lines, const QColor& fill) {
-        box(p, r, fill, 5);
-        text(p, QRectF(r.left(), r.top() + 4, r.width(), 18), name, mono(13, true), kInk);
-        text(p, QRectF(r.left(), r.top() + 22, r.width(), 16), role, head, kGreenInk);
-        text(p, r.adjusted(8, 42, -6, -4), lines, code, kInk, Qt::AlignLeft | Qt::AlignTop);
+    title(p, w, 1, 15, u"Модул в програма на C++"_s, 11);
+    const QFont code = mono(9);
+    const qreal line = 10;
+    auto file = [&](qreal top, const QString& name, const QString& role, const QStringList& lines, const QColor& fill) {
+        const QRectF r(4, top, w - 8, 13 + line * static_cast<qreal>(lines.size()) + 3);
+        box(p, r, fill, 4, kInk, 1);
+        textAt(p, QPointF(r.left() + 5, r.top() + 1), name, mono(10, true), kInk);
+        text(p, QRectF(r.left(), r.top() + 1, r.width() - 26, 13), role, sans(9, true), kGreenInk, Qt::AlignRight | Qt::AlignVCenter);
+        for (int i = 0; i < lines.size(); ++i)
+            textAt(p, QPointF(r.left() + 8, r.top() + 13 + line * i), lines.at(i), code, kInk);
+        return r;
     };
-    const QRectF header(w / 2.0 - 130, 36, 260, 76);
-    const QRectF source(10, 180, 225, 140);
-    const QRectF user(w - 235, 180, 225, 140);
-    file(header, u"figuri.h"_s, u"интерфейс: декларации"_s, u"double lice(double a, double b);"_s, kYellow);
-    file(source, u"figuri.cpp"_s, u"реализация: дефиниции"_s,
-         u"#include \"figuri.h\"\ndouble lice(double a, double b)\n{\n    return a * b;\n}"_s, kBlue);
-    file(user, u"main.cpp"_s, u"ползва модула"_s,
-         u"#include <iostream>\n#include \"figuri.h\"\nusing namespace std;\nint main()\n{\n    cout << lice(3, 5);\n}"_s, kBlue);
-    arrow(p, QPointF(source.center().x(), source.top()), QPointF(header.left() + 50, header.bottom() + 1), kRed, 2);
-    arrow(p, QPointF(user.center().x(), user.top()), QPointF(header.right() - 50, header.bottom() + 1), kRed, 2);
-    text(p, QRectF(0, 134, w / 2.0 - 40, 20), u"#include"_s, mono(12, true), kRed, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(w / 2.0 + 40, 134, w / 2.0 - 40, 20), u"#include"_s, mono(12, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF header = file(18, u"figuri.h"_s, u"интерфейс"_s,
+                               {u"#ifndef FIGURI_H"_s, u"#define FIGURI_H"_s, u"double lice(double a, double b);"_s,
+                                u"#endif"_s},
+                               kYellow);
+    const QRectF source = file(header.bottom() + 4, u"figuri.cpp"_s, u"реализация"_s,
+                               {u"#include \"figuri.h\""_s, u"double lice(double a, double b)"_s, u"{ return a * b; }"_s},
+                               kBlue);
+    const QRectF user = file(source.bottom() + 4, u"main.cpp"_s, u"ползва модула"_s,
+                             {u"#include \"figuri.h\""_s, u"cout << lice(3, 5);"_s}, kBlue);
+    // The two #include lines point back to the header.
+    const qreal x = w - 14;
+    arrow(p, {QPointF(130, source.top() + 18), QPointF(x, source.top() + 18), QPointF(x, header.bottom() + 1)}, kRed, 1.3, 5);
+    arrow(p, {QPointF(130, user.top() + 18), QPointF(x - 8, user.top() + 18), QPointF(x - 8, header.bottom() + 1)}, kRed, 1.3, 5);
 }
 
 // 17. The parts of a function.
 void functionParts(QPainter& p, int w, int h)
 {
-    title(p, w, 4, 22, u"Части на функцията"_s, 16);
-    const QFont code = mono(17, true);
-    const QFont label = sans(12, true);
+    title(p, w, 1, 15, u"Части на функцията"_s, 11);
+    const QFont code = mono(11, true);
+    const QFont label = sans(9, true);
     const qreal charWidth = textWidth(u"0"_s, code);
-    const qreal left = 70;
-    const qreal top = 100;
-    const qreal line = 24;
+    const qreal left = 8;
+    const qreal top = 62;
+    const qreal line = 15;
     const QStringList lines{u"int sbor(int a, int b)"_s, u"{"_s, u"    int s = a + b;"_s, u"    return s;"_s, u"}"_s};
-    box(p, QRectF(left - 8, top - 4, charWidth * 22 + 16, line + 6), kYellow, 3, kYellow, 1);
-    box(p, QRectF(left - 8, top + line + 2, charWidth * 22 + 16, line * 4 + 2), kBlue, 3, kBlue, 1);
+    box(p, QRectF(left - 3, top - 1, charWidth * 22 + 6, line + 1), kYellow, 2, kYellow, 1);
+    box(p, QRectF(left - 3, top + line + 1, charWidth * 22 + 6, line * 4), kBlue, 2, kBlue, 1);
     for (int i = 0; i < lines.size(); ++i)
         textAt(p, QPointF(left, top + i * line), lines.at(i), code, i == 3 ? kRed : kInk);
 
@@ -768,36 +741,28 @@ void functionParts(QPainter& p, int w, int h)
     auto part = [&](int from, int to, qreal labelTop, const QString& name, qreal labelCentre, const QColor& colour) {
         const qreal x0 = left + from * charWidth;
         const qreal x1 = left + to * charWidth;
-        p.setPen(QPen(colour, 2.5));
-        p.drawLine(QPointF(x0 + 1, top - 6), QPointF(x1 - 1, top - 6));
-        const qreal labelWidth = textWidth(name, label) + 8;
-        text(p, QRectF(labelCentre - labelWidth / 2, labelTop, labelWidth, 16), name, label, colour);
-        p.setPen(QPen(colour, 1.2));
-        p.drawLine(QPointF(labelCentre, labelTop + 16), QPointF((x0 + x1) / 2, top - 7));
+        p.setPen(QPen(colour, 2));
+        p.drawLine(QPointF(x0 + 1, top - 3), QPointF(x1 - 1, top - 3));
+        const qreal labelWidth = textWidth(name, label) + 6;
+        text(p, QRectF(labelCentre - labelWidth / 2, labelTop, labelWidth, 12), name, label, colour);
+        p.setPen(QPen(colour, 1));
+        p.drawLine(QPointF(labelCentre, labelTop + 12), QPointF((x0 + x1) / 2, top - 4));
     };
-    part(0, 3, 30, u"тип на връщаната стойност"_s, 100, kGreenInk);
-    part(4, 8, 56, u"име"_s, left + 6 * charWidth, QColor(30, 110, 190));
-    part(8, 22, 30, u"списък от параметри"_s, left + 15 * charWidth + 100, kRed);
-    text(p, QRectF(left + charWidth * 22 + 12, top, 120, line), u"заглавие"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
-
+    part(0, 3, 18, u"тип на връщаната стойност"_s, textWidth(u"тип на връщаната стойност"_s, label) / 2 + 6, kGreenInk);
+    part(4, 8, 34, u"име"_s, left + 6 * charWidth, QColor(30, 110, 190));
+    part(8, 22, 34, u"параметри"_s, left + 16 * charWidth, kRed);
+    const qreal side = left + charWidth * 22 + 6;
+    text(p, QRectF(side, top, w - side, line), u"заглавие"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
     // The body: a bracket beside lines 2 to 5.
-    const qreal bx = left + charWidth * 22 + 14;
-    const qreal by0 = top + line + 4;
+    const qreal by0 = top + line + 2;
     const qreal by1 = top + 5 * line;
-    p.setPen(QPen(kInk, 2));
-    p.drawPolyline(QPolygonF{QPointF(bx - 6, by0), QPointF(bx, by0), QPointF(bx, by1), QPointF(bx - 6, by1)});
-    p.drawLine(QPointF(bx, (by0 + by1) / 2), QPointF(bx + 6, (by0 + by1) / 2));
-    text(p, QRectF(bx + 10, (by0 + by1) / 2 - 10, 120, 20), u"тяло"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    p.setPen(QPen(kInk, 1.5));
+    p.drawPolyline(QPolygonF{QPointF(side - 3, by0), QPointF(side, by0), QPointF(side, by1), QPointF(side - 3, by1)});
+    text(p, QRectF(side + 4, (by0 + by1) / 2 - 7, w - side - 4, 14), u"тяло"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(left + 14 * charWidth, top + 3 * line, 60, line), u"← return"_s, label, kRed, Qt::AlignLeft | Qt::AlignVCenter);
 
-    // The return statement.
-    const qreal returnEnd = left + 13 * charWidth;
-    arrow(p, {QPointF(left + 20 * charWidth, top + 3 * line + line / 2 + 34), QPointF(left + 20 * charWidth, top + 3 * line + line / 2),
-              QPointF(returnEnd + 6, top + 3 * line + line / 2)},
-          kRed, 1.5, 7);
-    text(p, QRectF(left + 20 * charWidth - 90, top + 4 * line + 36, 180, 18), u"оператор return"_s, label, kRed);
-
-    text(p, QRectF(8, h - 48, w - 16, 20), u"Декларация (прототип) - само заглавието с точка и запетая:"_s, sans(12), kInk);
-    text(p, QRectF(8, h - 28, w - 16, 20), u"int sbor(int a, int b);"_s, mono(13, true), kGreenInk);
+    text(p, QRectF(4, h - 30, w - 8, 13), u"Прототип – заглавието с ; накрая:"_s, sans(9), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(4, h - 16, w - 8, 13), u"int sbor(int a, int b);"_s, mono(10, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 18. A few library functions and the headers that declare them.
@@ -819,35 +784,227 @@ void libraryFunctions(QPainter& p, int w, int)
     group(next + 4, u"<cstdlib>"_s, {u"abs(n)"_s, u"rand()"_s});
 }
 
-// The sponsor's emblem: a rising sun over a horizon, framed by braces.
-void sponsor(QPainter& p, int w, int h)
+// The sponsor's emblem: a rising sun over a horizon, framed by braces, above the foundation's name.
+void sponsor(QPainter& p, int w, int)
 {
-    const QPointF centre(64, h / 2.0);
-    const qreal radius = 54;
+    const QPointF centre(w / 2.0, 40);
+    const qreal radius = 34;
     p.save();
-    p.setPen(QPen(QColor(30, 70, 130), 3));
+    p.setPen(QPen(QColor(30, 70, 130), 2));
     p.setBrush(QColor(232, 240, 252));
     p.drawEllipse(centre, radius, radius);
     // The sun and its rays.
-    const QPointF sun(centre.x(), centre.y() + 14);
-    p.setPen(QPen(QColor(230, 150, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    const QPointF sun(centre.x(), centre.y() + 8);
+    p.setPen(QPen(QColor(230, 150, 30), 2, Qt::SolidLine, Qt::RoundCap));
     for (int i = 1; i < 8; ++i) {
         const qreal angle = std::numbers::pi * i / 8;
         const QPointF dir(std::cos(angle), -std::sin(angle));
-        p.drawLine(sun + dir * 22, sun + dir * 32);
+        p.drawLine(sun + dir * 14, sun + dir * 21);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(245, 180, 40));
-    p.drawPie(QRectF(sun.x() - 17, sun.y() - 17, 34, 34), 0, 180 * 16);
-    p.setPen(QPen(QColor(30, 70, 130), 3));
-    p.drawLine(QPointF(centre.x() - 40, sun.y()), QPointF(centre.x() + 40, sun.y()));
+    p.drawPie(QRectF(sun.x() - 11, sun.y() - 11, 22, 22), 0, 180 * 16);
+    p.setPen(QPen(QColor(30, 70, 130), 2));
+    p.drawLine(QPointF(centre.x() - 26, sun.y()), QPointF(centre.x() + 26, sun.y()));
     p.restore();
-    text(p, QRectF(centre.x() - radius, sun.y() + 2, radius * 2, 28), u"{ }"_s, mono(20, true), QColor(30, 70, 130));
-    const qreal tx = 128;
-    text(p, QRectF(tx, 24, w - tx - 6, 22), u"Фондация"_s, sans(14), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(tx, 48, w - tx - 6, 56), u"Алгоритъм\nза утре"_s, sans(18, true), QColor(30, 70, 130),
+    text(p, QRectF(centre.x() - radius, sun.y() + 1, radius * 2, 16), u"{ }"_s, mono(12, true), QColor(30, 70, 130));
+    text(p, QRectF(2, 78, w - 4, 14), u"Фондация"_s, sans(10), kGreyInk);
+    text(p, QRectF(2, 92, w - 4, 32), u"Алгоритъм\nза утре"_s, sans(12, true), QColor(30, 70, 130));
+    text(p, QRectF(2, 126, w - 4, 14), u"подкрепя урока"_s, sans(9), kGreyInk);
+}
+
+// 19. Parameters are named in the heading; arguments are the values of a call.
+void parametersAndArguments(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Параметри и аргументи"_s, 11);
+    const QFont code = mono(12, true);
+    const qreal cw = textWidth(u"0"_s, code);
+    const QString heading = u"int sbor(int a, int b)"_s;
+    const QString call = u"sbor(3, x + 1)"_s;
+    const qreal headingWidth = cw * static_cast<qreal>(heading.size());
+    const qreal callWidth = cw * static_cast<qreal>(call.size());
+    const qreal hx = (w - headingWidth) / 2;
+    const qreal cx = (w - callWidth) / 2;
+    const qreal hy = 40;
+    const qreal cy = 104;
+    box(p, QRectF(hx - 4, hy - 2, headingWidth + 8, 20), kYellow, 3, kInk, 1);
+    textAt(p, QPointF(hx, hy), heading, code);
+    box(p, QRectF(cx - 4, cy - 2, callWidth + 8, 20), kBlue, 3, kInk, 1);
+    textAt(p, QPointF(cx, cy), call, code);
+    text(p, QRectF(0, 19, w, 16), u"параметри – в заглавието"_s, sans(10, true), kRed);
+    text(p, QRectF(0, 126, w, 16), u"аргументи – при извикването"_s, sans(10, true), QColor(30, 110, 190));
+    // a <- 3 and b <- x + 1.
+    const qreal aX = hx + cw * 13.5;
+    const qreal bX = hx + cw * 20.5;
+    const qreal arg1 = cx + cw * 5.5;
+    const qreal arg2 = cx + cw * 10.5;
+    p.setPen(QPen(kRed, 2));
+    p.drawLine(QPointF(hx + cw * 9, hy + 19), QPointF(hx + cw * 14, hy + 19));
+    p.drawLine(QPointF(hx + cw * 16, hy + 19), QPointF(hx + cw * 21, hy + 19));
+    arrow(p, QPointF(arg1, cy - 3), QPointF(aX, hy + 22), kInk, 1.4, 6);
+    arrow(p, QPointF(arg2, cy - 3), QPointF(bX, hy + 22), kInk, 1.4, 6);
+    text(p, QRectF(0, 148, w, 16), u"a = 3,   b = x + 1"_s, mono(11, true), kInk);
+}
+
+// 20. return hands a value back to the place of the call.
+void returnValue(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Връщана стойност"_s, 11);
+    const QFont code = mono(11, true);
+    const QStringList lines{u"int sbor(int a, int b)"_s, u"{"_s, u"    return a + b;"_s, u"}"_s};
+    const qreal left = 16;
+    const qreal top = 22;
+    const qreal line = 15;
+    box(p, QRectF(left - 6, top - 2, w - 2 * left + 12, line * 4 + 4), kBlue, 3, kInk, 1);
+    for (int i = 0; i < lines.size(); ++i)
+        textAt(p, QPointF(left, top + i * line), lines.at(i), code, i == 2 ? kRed : kInk);
+    p.setPen(QPen(kGreenInk, 2));
+    const qreal cw = textWidth(u"0"_s, code);
+    p.drawLine(QPointF(left, top + line - 1), QPointF(left + 3 * cw, top + line - 1));
+
+    const qreal callTop = 124;
+    box(p, QRectF(left - 6, callTop - 2, w - 2 * left + 12, line + 4), kYellow, 3, kInk, 1);
+    textAt(p, QPointF(left, callTop), u"int s = sbor(2, 3);"_s, code);
+    // From the return statement back to the call.
+    const qreal fromX = left + 11 * cw;
+    arrow(p, {QPointF(fromX, top + 3 * line - 1), QPointF(fromX, callTop - 4)}, kRed, 1.8, 7);
+    text(p, QRectF(fromX + 6, 90, w - fromX - 10, 28), u"връща 5 на мястото\nна извикването"_s, sans(10, true), kRed,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(tx, 108, w - tx - 6, 20), u"подкрепя урока"_s, sans(11), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(0, 146, w, 22), u"тип int – пред името; s = 5"_s, sans(10), kGreenInk);
+}
+
+// 21. A prototype lets main call a function defined below it.
+void prototype(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Прототип на функция"_s, 11);
+    const QFont code = mono(10, true);
+    const qreal line = 13;
+    const qreal left = 10;
+    auto block = [&](qreal top, const QStringList& lines, const QColor& fill) {
+        const QRectF r(left - 6, top, 150, line * static_cast<qreal>(lines.size()) + 6);
+        box(p, r, fill, 3, kInk, 1);
+        for (int i = 0; i < lines.size(); ++i)
+            textAt(p, QPointF(left, top + 3 + i * line), lines.at(i), code);
+        return r;
+    };
+    const QRectF proto = block(22, {u"int sbor(int a, int b);"_s}, kYellow);
+    const QRectF main = block(proto.bottom() + 8, {u"int main()"_s, u"{"_s, u"  cout << sbor(2, 3);"_s, u"}"_s}, kPaper);
+    const QRectF def = block(main.bottom() + 8, {u"int sbor(int a, int b)"_s, u"{ return a + b; }"_s}, kBlue);
+    const qreal note = 158;
+    text(p, QRectF(note, proto.top(), w - note - 2, proto.height()), u"прототип"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(note, main.top(), w - note - 2, main.height()), u"извикване"_s, sans(9), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(note, def.top(), w - note - 2, def.height()), u"дефиниция"_s, sans(9, true), QColor(30, 110, 190), Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(2, def.bottom() + 3, w - 4, 14), u"прототип = заглавие и ; без тяло"_s, sans(9, true), kInk);
+    // The call is checked against the prototype.
+    arrow(p, {QPointF(main.right() - 8, main.top() + 3 + 2.5 * line), QPointF(main.right() + 4, main.top() + 3 + 2.5 * line),
+              QPointF(main.right() + 4, proto.center().y()), QPointF(proto.right() + 1, proto.center().y())}, kRed, 1.3, 5);
+}
+
+// 22. A default argument fills in what the call leaves out.
+void defaultArgument(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Стойност по подразбиране"_s, 11);
+    const QFont code = mono(11, true);
+    text(p, QRectF(0, 22, w, 16), u"power(x, n = 2)"_s, code, kGreenInk);
+    auto row = [&](qreal top, const QString& call, const QString& same, const QString& value) {
+        box(p, QRectF(6, top, w - 12, 36), kBlue, 4, kInk, 1);
+        textAt(p, QPointF(12, top + 3), call, code);
+        textAt(p, QPointF(12, top + 19), same, mono(10), kGreyInk);
+        text(p, QRectF(w - 70, top, 60, 36), value, mono(13, true), kRed, Qt::AlignRight | Qt::AlignVCenter);
+    };
+    row(46, u"power(5)"_s, u"е power(5, 2)"_s, u"25"_s);
+    row(90, u"power(2, 10)"_s, u"n е 10"_s, u"1024"_s);
+    text(p, QRectF(4, 132, w - 8, 36), u"без втори аргумент\nn получава 2"_s, sans(10, true), kInk);
+}
+
+// 23. One name, two functions: the number of arguments chooses.
+void overloading(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Едно име – две функции"_s, 11);
+    // A rectangle.
+    const QRectF r(16, 40, 70, 44);
+    box(p, r, kBlue, 0, kInk, 1.5);
+    text(p, QRectF(r.left(), r.bottom() + 1, r.width(), 14), u"a"_s, mono(11, true), kRed);
+    text(p, QRectF(r.right() + 2, r.top(), 12, r.height()), u"b"_s, mono(11, true), kRed);
+    // A triangle.
+    const QPolygonF t{QPointF(130, 84), QPointF(204, 84), QPointF(150, 34)};
+    p.save();
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(kGreen);
+    p.drawPolygon(t);
+    p.restore();
+    text(p, QRectF(130, 85, 74, 14), u"a"_s, mono(11, true), kRed);
+    text(p, QRectF(122, 48, 16, 16), u"b"_s, mono(11, true), kRed);
+    text(p, QRectF(178, 48, 16, 16), u"c"_s, mono(11, true), kRed);
+    text(p, QRectF(2, 106, w / 2.0 - 2, 14), u"perimeter(a, b)"_s, mono(9, true), kInk);
+    text(p, QRectF(w / 2.0, 106, w / 2.0 - 2, 14), u"perimeter(a, b, c)"_s, mono(9, true), kInk);
+    text(p, QRectF(2, 120, w / 2.0 - 2, 14), u"2 аргумента"_s, sans(9), kGreyInk);
+    text(p, QRectF(w / 2.0, 120, w / 2.0 - 2, 14), u"3 аргумента"_s, sans(9), kGreyInk);
+    text(p, QRectF(4, 138, w - 8, 30), u"компилаторът избира функцията\nпо броя на аргументите"_s, sans(10, true), kInk);
+}
+
+// 24. A vector passed as a constant reference: one vector, no copy, read only.
+void vectorByReference(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Вектор като const псевдоним"_s, 11);
+    const int values[] = {3, 9, 1, 9, 4, 9, 2};
+    const qreal cell = 24;
+    const qreal left = 30;
+    const qreal top = 40;
+    textAt(p, QPointF(6, top + 3), u"v"_s, mono(12, true));
+    text(p, QRectF(left, top - 16, 7 * cell, 14), u"в main"_s, sans(9), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    for (int i = 0; i < 7; ++i) {
+        const QRectF r(left + i * cell, top, cell, 22);
+        box(p, r, values[i] == 9 ? kYellow : kBlue, 0, kInk, 1);
+        text(p, r, QString::number(values[i]), mono(12, true));
+    }
+    const QRectF name(58, 100, 104, 20);
+    labelledBox(p, name, u"v във функцията"_s, sans(9, true), kPaper, 8);
+    arrow(p, QPointF(name.center().x(), name.top() - 1), QPointF(name.center().x(), top + 24), kRed, 1.6, 6);
+    text(p, QRectF(name.center().x() + 6, 70, 100, 24), u"същият вектор,\nбез копие"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(0, 124, w, 16), u"int largest(const vector<int>& v)"_s, mono(9, true), kGreenInk);
+    text(p, QRectF(0, 144, w, 24), u"const: само за четене"_s, sans(10, true), kInk);
+}
+
+// 25. Pascal's triangle: each number is the sum of the two above it.
+void pascalTriangle(QPainter& p, int w, int h)
+{
+    title(p, w, 1, 15, u"Триъгълник на Паскал"_s, 11);
+    const qreal cellWidth = 30;
+    const qreal rowHeight = 20;
+    const qreal top = 20;
+    for (int n = 0; n <= 5; ++n) {
+        long long value = 1;
+        for (int k = 0; k <= n; ++k) {
+            const qreal x = w / 2.0 + (k - n / 2.0) * cellWidth - cellWidth / 2 + 2;
+            const QRectF r(x, top + n * rowHeight, cellWidth - 4, rowHeight - 3);
+            const bool target = n == 5 && k == 2;
+            const bool parent = n == 4 && (k == 1 || k == 2);
+            box(p, r, target ? kGreen : parent ? kYellow : kBlue, 3, kInk, 1);
+            text(p, r, QString::number(value), mono(10, true), target ? kGreenInk : kInk);
+            value = value * (n - k) / (k + 1);
+        }
+        text(p, QRectF(2, top + n * rowHeight, 30, rowHeight - 3), u"n=%1"_s.arg(n), sans(8), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    text(p, QRectF(0, h - 30, w, 14), u"C(5, 2) = C(4, 1) + C(4, 2)"_s, mono(10, true), kInk);
+    text(p, QRectF(0, h - 16, w, 14), u"10 = 4 + 6"_s, mono(10, true), kGreenInk);
+}
+
+// 26. A function handed to another function as an argument.
+void functionArgument(QPainter& p, int w, int)
+{
+    title(p, w, 1, 15, u"Функция като аргумент"_s, 11);
+    const QFont code = mono(10, true);
+    text(p, QRectF(0, 20, w, 14), u"sumOf(n, f) = f(1) + ... + f(n)"_s, mono(10, true), kGreenInk);
+    auto row = [&](qreal top, const QString& call, const QString& terms, const QString& value, const QColor& fill) {
+        box(p, QRectF(6, top, w - 12, 50), fill, 4, kInk, 1);
+        textAt(p, QPointF(12, top + 4), call, code);
+        textAt(p, QPointF(12, top + 19), terms, mono(9), kInk);
+        textAt(p, QPointF(12, top + 33), value, code, kRed);
+    };
+    row(42, u"sumOf(3, square)"_s, u"square(1) + square(2) + square(3)"_s, u"= 1 + 4 + 9 = 14"_s, kBlue);
+    row(100, u"sumOf(3, cube)"_s, u"cube(1) + cube(2) + cube(3)"_s, u"= 1 + 8 + 27 = 36"_s, kYellow);
+    text(p, QRectF(0, 154, w, 14), u"f е square, после cube"_s, sans(9, true), kGreyInk);
 }
 
 struct Picture {
@@ -896,28 +1053,37 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Up to 103x144: the lesson window's box; up to 220x172: the tasks window's box; the rest
-    // open in the full-size picture window.
+    // Each picture is drawn for the box that shows it, so that it reads there without a click:
+    // 220x172 for the tasks window's box (terms and tasks), 103x144 for the lesson window's box
+    // (the sponsor's emblem). Pictures that fill their box still open in the full-size window.
     const Picture pictures[] = {
         {u"g01.jpg"_s, 220, 172, callStack},
         {u"g02.jpg"_s, 220, 172, rectangle},
         {u"g03.jpg"_s, 103, 144, arithmetic},
-        {u"g04.jpg"_s, 400, 300, valueAndReference},
-        {u"g05.jpg"_s, 460, 300, swapByReference},
-        {u"g06.jpg"_s, 600, 420, callTree},
-        {u"g07.jpg"_s, 560, 480, euclid},
-        {u"g08.jpg"_s, 400, 330, forLoop},
+        {u"g04.jpg"_s, 220, 172, valueAndReference},
+        {u"g05.jpg"_s, 220, 172, swapByReference},
+        {u"g06.jpg"_s, 220, 172, callTree},
+        {u"g07.jpg"_s, 220, 172, euclid},
+        {u"g08.jpg"_s, 220, 172, forLoop},
         {u"g09.jpg"_s, 220, 172, breakStatement},
-        {u"g10.jpg"_s, 460, 280, scope},
-        {u"g11.jpg"_s, 600, 270, binarySearch},
+        {u"g10.jpg"_s, 220, 172, scope},
+        {u"g11.jpg"_s, 220, 172, binarySearch},
         {u"g12.jpg"_s, 220, 172, hanoi},
         {u"g13.jpg"_s, 172, 172, queens},
-        {u"g14.jpg"_s, 420, 260, longAddition},
-        {u"g15.jpg"_s, 480, 270, reverseArray},
-        {u"g16.jpg"_s, 480, 330, modules},
-        {u"g17.jpg"_s, 520, 300, functionParts},
+        {u"g14.jpg"_s, 220, 172, longAddition},
+        {u"g15.jpg"_s, 220, 172, reverseArray},
+        {u"g16.jpg"_s, 220, 172, modules},
+        {u"g17.jpg"_s, 220, 172, functionParts},
         {u"g18.jpg"_s, 103, 144, libraryFunctions},
-        {u"w02.jpg"_s, 260, 140, sponsor},
+        {u"g19.jpg"_s, 220, 172, parametersAndArguments},
+        {u"g20.jpg"_s, 220, 172, returnValue},
+        {u"g21.jpg"_s, 220, 172, prototype},
+        {u"g22.jpg"_s, 220, 172, defaultArgument},
+        {u"g23.jpg"_s, 220, 172, overloading},
+        {u"g24.jpg"_s, 220, 172, vectorByReference},
+        {u"g25.jpg"_s, 220, 172, pascalTriangle},
+        {u"g26.jpg"_s, 220, 172, functionArgument},
+        {u"w02.jpg"_s, 103, 144, sponsor},
     };
     QTextStream log(stdout);
     for (const Picture& picture : pictures) {

@@ -151,6 +151,31 @@ QJsonObject patchPicture(const QString& holder, const QJsonValue& value)
     return QJsonObject{{u"pictures"_s, QJsonObject{{holder, value}}}};
 }
 
+// The picture boxes of the two windows at their design size, in pixels at 96 dots per inch
+// (15 twips to a pixel): Picture_Un(0) of the tasks window and Picture_Ur(0) of the lesson window.
+const QSize kTasksBox(3300 / 15, 2580 / 15);
+const QSize kLessonBox(1545 / 15, 2160 / 15);
+
+// The width and height in a JPEG's start-of-frame header; invalid when there is none.
+QSize jpegSize(const QByteArray& bytes)
+{
+    qsizetype at = 2;
+    while (at + 9 < bytes.size()) {
+        if (static_cast<unsigned char>(bytes.at(at)) != 0xFF)
+            return {};
+        const auto marker = static_cast<unsigned char>(bytes.at(at + 1));
+        const int length = (static_cast<unsigned char>(bytes.at(at + 2)) << 8) | static_cast<unsigned char>(bytes.at(at + 3));
+        // SOF0 to SOF15, except DHT (C4), JPG (C8) and DAC (CC), carry the frame's size.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            const int height = (static_cast<unsigned char>(bytes.at(at + 5)) << 8) | static_cast<unsigned char>(bytes.at(at + 6));
+            const int width = (static_cast<unsigned char>(bytes.at(at + 7)) << 8) | static_cast<unsigned char>(bytes.at(at + 8));
+            return {width, height};
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 bool anyContains(const QStringList& errors, const QString& fragment)
 {
     return std::any_of(errors.cbegin(), errors.cend(),
@@ -170,7 +195,7 @@ private Q_SLOTS:
     void shippedListsHoldExactItems();
     void shippedListItems_data();
     void shippedListItems();
-    void planEntriesAreNumberedButNotSorted();
+    void planEntriesAreStoredInNumberOrder();
     void glossaryTermsHaveDefinitions();
     void taskKindsAreKnown();
     void readSettingsAreOff_data();
@@ -242,7 +267,12 @@ void TestPackage::shippedListsHoldExactItems_data()
                                                  u"Пример: 5"_s, u"Изход: пет"_s};
     QStringList solutions = repeated(u"0"_s, 36);
     solutions[0] = u"FUNC96"_s;
-    solutions[6] = u"6"_s;  // task 6: the tree of recursive calls
+    solutions[6] = u"6"_s;    // task 6: the tree of recursive calls
+    solutions[11] = u"15"_s;  // task 11: the swaps that reverse an array
+    solutions[15] = u"5"_s;   // task 15: the swap through two references
+    // Tasks 16 to 20 keep their condition's picture beside the solution.
+    for (int t = 16; t <= 20; ++t)
+        solutions[t] = QString::number(t + 6);
     QTest::newRow("Spi_GR(2)") << u"Spi_GR"_s << 2 << solutions;
     QTest::newRow("Spi_GR(3)") << u"Spi_GR"_s << 3 << repeated(u"0"_s, 36);
     QTest::newRow("List_Ur(1)") << u"List_Ur"_s << 1
@@ -262,7 +292,7 @@ void TestPackage::shippedListsHoldExactItems_data()
                                        + repeated(u" "_s, 58) + repeated(QString(), 39);
     QTest::newRow("Adresi(0)") << u"Adresi"_s << 0
                                << QStringList{u"urok.funkcii@example.org"_s, u"otgovori.funkcii@example.org"_s};
-    for (int t = 16; t <= 35; ++t)
+    for (int t = 21; t <= 35; ++t)
         QTest::addRow("Uslowie_L(%d) empty", t) << u"Uslowie_L"_s << t << QStringList();
 }
 
@@ -314,7 +344,7 @@ void TestPackage::shippedListItems()
     QCOMPARE(m_shipped.item(name, index, item), expected);
 }
 
-void TestPackage::planEntriesAreNumberedButNotSorted()
+void TestPackage::planEntriesAreStoredInNumberOrder()
 {
     const QStringList& plan = m_shipped.list(holder::Plan_Sorel, 0);
     QCOMPARE(plan.size(), 11);
@@ -328,8 +358,9 @@ void TestPackage::planEntriesAreNumberedButNotSorted()
         numbersSeen.insert(plan.at(i).first(3).toInt());
     }
     QCOMPARE(numbersSeen, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    // The lesson window sorts the plan itself, so the stored order must not already be sorted.
-    QVERIFY(!std::is_sorted(plan.cbegin() + 1, plan.cend()));
+    // The configuration file's reading speeds go by stored entry and the clocks by shown
+    // position; they only agree when the entries are stored in the order they are shown.
+    QVERIFY(std::is_sorted(plan.cbegin() + 1, plan.cend()));
 }
 
 void TestPackage::glossaryTermsHaveDefinitions()
@@ -347,7 +378,8 @@ void TestPackage::taskKindsAreKnown()
 {
     const QSet<QString> kinds{u"работа с числа"_s, u"изброяване"_s,   u"дълги числа"_s,
                               u"търсене"_s,        u"рекурсия"_s,     u"работа с низ"_s,
-                              u"търсене с връщане назад"_s, u"смяна на позиция в масив"_s};
+                              u"търсене с връщане назад"_s, u"смяна на позиция в масив"_s,
+                              u"размяна на стойности"_s};
     const QStringList& listed = m_shipped.list(holder::Wremena, 6);
     for (int t = 1; t <= 20; ++t)
         QVERIFY2(kinds.contains(listed.at(t)), qPrintable(listed.at(t)));
@@ -376,14 +408,14 @@ void TestPackage::tasksFollowTheLayout_data()
     QTest::addColumn<int>("task");
     QTest::addColumn<bool>("hasSolution");
     QTest::newRow("task 2") << 2 << false;
-    for (int t = 1; t <= 15; ++t) {
+    for (int t = 1; t <= 20; ++t) {
         if (t != 2)
             QTest::addRow("task %d", t) << t << true;
     }
 }
 
-// Hint, a blank line, the condition with its example and output, blanks up to line 10, and the
-// solution from line 11.
+// Hint, a blank line, the condition with its example and output, blank lines up to the first
+// solution line (11, or 20 for task 16), and the solution.
 void TestPackage::tasksFollowTheLayout()
 {
     QFETCH(int, task);
@@ -393,15 +425,16 @@ void TestPackage::tasksFollowTheLayout()
     QCOMPARE(lines.value(1), QString());
     // indexOf() wants the whole line to match.
     const qsizetype example = lines.indexOf(QRegularExpression(u"Пример: .*"_s));
-    QVERIFY(example >= 2 && example <= 9);
+    const int solutionLine = m_shipped.item(holder::Redowe_L, 2, task).toInt();
+    QVERIFY(example >= 2 && example <= solutionLine - 2);
     QVERIFY(lines.at(example + 1).startsWith(u"Изход: "_s));
     if (!hasSolution) {
         QCOMPARE(lines.size(), example + 2);
         return;
     }
-    for (qsizetype i = example + 2; i <= 10; ++i)
+    for (qsizetype i = example + 2; i < solutionLine; ++i)
         QCOMPARE(lines.at(i), QString());
-    QVERIFY(lines.at(11).startsWith(u"#include"_s));
+    QVERIFY(lines.at(solutionLine).startsWith(u"#include"_s));
     QCOMPARE(lines.last(), u"}"_s);
 }
 
@@ -415,9 +448,8 @@ void TestPackage::shippedTexts_data()
     const QStringList& plan = m_shipped.list(holder::Plan_Sorel, 0);
     for (int i = 0; i <= 23; ++i) {
         QString heading;
-        // A point's text belongs to the plan entry at the same storage index (not the same
-        // sequence number: one entry is stored out of order) and begins with that entry's title
-        // as a heading line.
+        // A point's text belongs to the plan entry at the same storage index and begins with that
+        // entry's title as a heading line.
         if (i >= 1 && i < plan.size())
             heading = u"    "_s + plan.at(i).sliced(4).trimmed() + u"\r\n"_s;
         QTest::addRow("Podtochki(%d)", i) << u"Podtochki"_s << i << heading.isEmpty() << heading;
@@ -452,17 +484,34 @@ void TestPackage::shippedPictures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("empty");
-    for (int i = 0; i <= 19; ++i)
-        QTest::addRow("Grafika_G(%d)", i) << u"Grafika_G"_s << i << (i == 0 || i == 19);
-    for (int i = 1; i <= 3; ++i)
-        QTest::addRow("Grafika_W(%d)", i) << u"Grafika_W"_s << i << (i != 2);
+    // The box that shows the picture at the windows' design size; empty when nothing shows it.
+    QTest::addColumn<QSize>("box");
+
+    // Every picture numbered in Spi_GR is shown in the tasks window's box, 3300 x 2580 twips.
+    QSet<int> numbered;
+    for (int list = 0; list <= 2; ++list) {
+        const QStringList& numbers = m_shipped.list(holder::Spi_GR, list);
+        for (qsizetype i = 1; i < numbers.size(); ++i)
+            numbered.insert(numbers.at(i).toInt());
+    }
+    for (int i = 0; i <= 26; ++i) {
+        QTest::addRow("Grafika_G(%d)", i) << u"Grafika_G"_s << i << (i == 0)
+                                          << (numbered.contains(i) ? kTasksBox : QSize());
+    }
+    QTest::newRow("Grafika_W(1)") << u"Grafika_W"_s << 1 << true << QSize();
+    // The sponsor's emblem is shown in the lesson window's box, 1545 x 2160 twips.
+    QTest::newRow("Grafika_W(2)") << u"Grafika_W"_s << 2 << false << kLessonBox;
+    QTest::newRow("Grafika_W(3)") << u"Grafika_W"_s << 3 << true << QSize();
 }
 
+// Each picture reads where it is shown: it is no larger than its box at the design size, so
+// the student sees all of it without opening the full-size window.
 void TestPackage::shippedPictures()
 {
     QFETCH(QString, name);
     QFETCH(int, index);
     QFETCH(bool, empty);
+    QFETCH(QSize, box);
     QVERIFY(m_shipped.hasPicture(name, index));
     const Picture picture = m_shipped.picture(name, index);
     QCOMPARE(picture.isEmpty(), empty);
@@ -471,8 +520,16 @@ void TestPackage::shippedPictures()
     QVERIFY2(picture.source.startsWith(u":/lesson/pictures/"_s), qPrintable(picture.source));
     QFile file(picture.source);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(picture.source));
+    const QByteArray bytes = file.readAll();
     // A JPEG begins with the start-of-image marker.
-    QCOMPARE(file.read(3), QByteArray("\xFF\xD8\xFF"));
+    QVERIFY(bytes.startsWith("\xFF\xD8\xFF"));
+    const QSize size = jpegSize(bytes);
+    QVERIFY2(size.isValid(), "no frame header in the JPEG");
+    if (box.isValid()) {
+        QVERIFY2(size.width() <= box.width() && size.height() <= box.height(),
+                 qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width()).arg(size.height())
+                                .arg(box.width()).arg(box.height())));
+    }
 }
 
 void TestPackage::textFilesBecomeCrLfTexts_data()

@@ -2,6 +2,10 @@
 #include "platform/Numbers.h"
 #include "platform/Windows1251.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -14,7 +18,9 @@ using namespace package;
 using namespace Qt::StringLiterals;
 
 // The tasks of the shipped lesson: every author's solution is compiled with the machine's C++
-// compiler and must print the task's "Изход:" text for its "Пример:" input.
+// compiler and must print the task's "Изход:" text for its "Пример:" input, and the expected
+// output for each of the edge inputs kept with the task in content/checks (the bounds of the
+// condition included).
 namespace {
 
 constexpr int kLastTask = 35;
@@ -69,6 +75,27 @@ QString solutionSource(const LessonPackage& package, int task)
     return package.list(holder::Uslowie_L, task).sliced(firstSolutionLine(package, task)).join(u'\n');
 }
 
+struct Check {
+    QString input;
+    QString output;
+};
+
+// The edge inputs of a task and what the solution must print for them; empty when the file is
+// missing or malformed (the tests below require at least a few).
+QList<Check> edgeChecks(int task)
+{
+    QFile file(QStringLiteral(LESSON_CHECKS_DIR "/%1.json").arg(task, 2, 10, QChar(u'0')));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Check> checks;
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).array();
+    for (const QJsonValue& value : cases) {
+        const QJsonObject object = value.toObject();
+        checks.append({object.value(u"input"_s).toString(), object.value(u"output"_s).toString()});
+    }
+    return checks;
+}
+
 QString findCompiler()
 {
     for (const QString& name : {u"c++"_s, u"g++"_s}) {
@@ -95,8 +122,10 @@ private Q_SLOTS:
     void linesAreInTheCodePage();
     void solutionDefinesAndCallsAFunction_data();
     void solutionDefinesAndCallsAFunction();
-    void solutionPrintsTheExampleOutput_data();
-    void solutionPrintsTheExampleOutput();
+    void solutionHasEdgeChecks_data();
+    void solutionHasEdgeChecks();
+    void solutionPrintsTheExpectedOutputs_data();
+    void solutionPrintsTheExpectedOutputs();
 
 private:
     // Rows: one per task whose list is not empty, or one per task with a solution.
@@ -127,7 +156,7 @@ void TestSolutions::lessonTasksHaveSolutions_data()
 {
     QTest::addColumn<int>("task");
     QTest::addColumn<bool>("solved");
-    for (int t = 1; t <= 15; ++t)
+    for (int t = 1; t <= 20; ++t)
         QTest::addRow("task %d", t) << t << (t != 2);
 }
 
@@ -183,11 +212,13 @@ void TestSolutions::solutionDefinesAndCallsAFunction_data()
 }
 
 // This is a lesson on functions: each solution defines a function of its own besides main (a
-// definition starts at the left margin and is not a declaration) and calls it.
+// definition starts at the left margin and is not a declaration) and uses it: calls it, or hands
+// it to another function as an argument. Comments do not count as uses.
 void TestSolutions::solutionDefinesAndCallsAFunction()
 {
     QFETCH(int, task);
-    const QString source = solutionSource(m_package, task);
+    static const QRegularExpression comment(u"//[^\n]*"_s);
+    const QString source = solutionSource(m_package, task).remove(comment);
     static const QRegularExpression definition(
         u"^[A-Za-z_][\\w:<>]*(?:\\s+[\\w:<>]+)*[\\s&*]+([A-Za-z_]\\w*)\\s*\\([^;]*\\)\\s*$"_s,
         QRegularExpression::MultilineOption);
@@ -199,7 +230,7 @@ void TestSolutions::solutionDefinesAndCallsAFunction()
     }
     QVERIFY2(!defined.isEmpty(), "no function besides main");
     for (const QString& name : std::as_const(defined)) {
-        const QRegularExpression call(u"\\b%1\\s*\\("_s.arg(name));
+        const QRegularExpression call(u"\\b%1\\s*[(,)]"_s.arg(name));
         qsizetype uses = 0;
         for (auto it = call.globalMatch(source); it.hasNext(); it.next())
             ++uses;
@@ -207,12 +238,27 @@ void TestSolutions::solutionDefinesAndCallsAFunction()
     }
 }
 
-void TestSolutions::solutionPrintsTheExampleOutput_data()
+void TestSolutions::solutionHasEdgeChecks_data()
 {
     addTaskRows(true);
 }
 
-void TestSolutions::solutionPrintsTheExampleOutput()
+// Every solution comes with a few edge inputs of its own, each with the output it must give.
+void TestSolutions::solutionHasEdgeChecks()
+{
+    QFETCH(int, task);
+    const QList<Check> checks = edgeChecks(task);
+    QVERIFY2(checks.size() >= 3, qPrintable(u"%1 edge checks"_s.arg(checks.size())));
+    for (const Check& check : checks)
+        QVERIFY2(!check.input.trimmed().isEmpty(), "an edge check without input");
+}
+
+void TestSolutions::solutionPrintsTheExpectedOutputs_data()
+{
+    addTaskRows(true);
+}
+
+void TestSolutions::solutionPrintsTheExpectedOutputs()
 {
     QFETCH(int, task);
     if (m_compiler.isEmpty())
@@ -223,13 +269,14 @@ void TestSolutions::solutionPrintsTheExampleOutput()
     const QStringList outputs = conditionFields(m_package, task, kOutput);
     QCOMPARE(examples.size(), 1);
     QCOMPARE(outputs.size(), 1);
+    const QList<Check> checks = QList<Check>{{examples.first(), outputs.first()}} + edgeChecks(task);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString program = dir.filePath(u"solution"_s);
 
     QProcess compiler;
-    compiler.start(m_compiler, {u"-std=c++17"_s, u"-O0"_s, u"-w"_s, u"-x"_s, u"c++"_s, u"-"_s, u"-o"_s, program});
+    compiler.start(m_compiler, {u"-std=c++20"_s, u"-O1"_s, u"-w"_s, u"-x"_s, u"c++"_s, u"-"_s, u"-o"_s, program});
     QVERIFY2(compiler.waitForStarted(), qPrintable(compiler.errorString()));
     compiler.write(solutionSource(m_package, task).toUtf8());
     compiler.closeWriteChannel();
@@ -241,20 +288,25 @@ void TestSolutions::solutionPrintsTheExampleOutput()
     QVERIFY2(compiler.exitStatus() == QProcess::NormalExit && compiler.exitCode() == 0,
              qPrintable(QString::fromUtf8(compiler.readAllStandardError())));
 
-    QProcess run;
-    run.start(program, {});
-    QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
-    run.write((examples.first() + u'\n').toUtf8());
-    run.closeWriteChannel();
-    if (!run.waitForFinished(kRunTimeoutMs)) {
-        run.kill();
-        run.waitForFinished();
-        QFAIL("the solution did not finish in time");
+    for (const Check& check : checks) {
+        QProcess run;
+        run.start(program, {});
+        QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
+        run.write((check.input + u'\n').toUtf8());
+        run.closeWriteChannel();
+        if (!run.waitForFinished(kRunTimeoutMs)) {
+            run.kill();
+            run.waitForFinished();
+            QFAIL(qPrintable(u"the solution did not finish in time for \"%1\""_s.arg(check.input.left(60))));
+        }
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.exitCode() == 0, qPrintable(u"exit code %1 for \"%2\""_s.arg(run.exitCode()).arg(check.input.left(60))));
+        // simplified() trims and collapses every inner run of whitespace to one blank.
+        const QString printed = QString::fromUtf8(run.readAllStandardOutput()).simplified();
+        QVERIFY2(printed == check.output.simplified(),
+                 qPrintable(u"input \"%1\": printed \"%2\", expected \"%3\""_s.arg(
+                     check.input.left(60), printed.left(80), check.output.simplified().left(80))));
     }
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
-    // simplified() trims and collapses every inner run of whitespace to one blank.
-    QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).simplified(), outputs.first().simplified());
 }
 
 QTEST_GUILESS_MAIN(TestSolutions)

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void valuesPastTheKeptTasksAndPointsAreIgnored();
     void readingBudgetFollowsThePointText_data();
     void readingBudgetFollowsThePointText();
+    void readingSpeedsGoByStoredEntry_data();
+    void readingSpeedsGoByStoredEntry();
     void captionShowsTheFilesVersionAndDate_data();
     void captionShowsTheFilesVersionAndDate();
     void randomAndDamagedFilesNeverBreakStartup();
@@ -446,6 +450,54 @@ void TestConfiguration::readingBudgetFollowsThePointText()
     // The next point keeps the builder's 10 s per 100 characters of its own text.
     QCOMPARE(f.lesson().Point_Time[2],
              static_cast<int>(platform::roundHalfEven(config::readingBudget(secondText, 10))));
+}
+
+void TestConfiguration::readingSpeedsGoByStoredEntry_data()
+{
+    QTest::addColumn<bool>("outOfOrder");
+    QTest::newRow("shipped plan, stored in number order") << false;
+    QTest::newRow("003 stored after 004") << true;
+}
+
+// Record 5 gives each stored entry a budget from its own text and speed, and the clock reads the
+// budgets by shown position. With the plan stored in number order (the shipped lesson) every
+// point gets the budget of the text it shows; an entry stored out of order hands its budget to
+// the point shown in its place.
+void TestConfiguration::readingSpeedsGoByStoredEntry()
+{
+    QFETCH(bool, outOfOrder);
+    package::LessonPackage pkg = m_shipped;
+    if (outOfOrder) {
+        pkg.list(h::Plan_Sorel, 0).swapItemsAt(3, 4);
+        const QString third = pkg.text(h::Podtochki, 3);
+        pkg.setText(h::Podtochki, 3, pkg.text(h::Podtochki, 4));
+        pkg.setText(h::Podtochki, 4, third);
+    }
+    // A different speed for every stored entry, so that a budget names its entry.
+    ConfigBuilder config;
+    for (int i = 0; i < m_points; ++i)
+        config.entry(5, i, static_cast<std::int16_t>(20 + 7 * i));
+    LessonFixture f(pkg);
+    f.directory.putFile(FileName, config.bytes());
+    f.session->start();
+    QCOMPARE(f.messages.requests().size(), 0);
+
+    auto& lesson = f.lesson();
+    for (int position = 0; position < m_points; ++position) {
+        lesson.List_Ur(0).userSelect(position);
+        const QString shown = lesson.Text_U(1).text();
+        const int stored = static_cast<int>(std::distance(
+            pkg.list(h::Plan_Sorel, 0).cbegin(),
+            std::find_if(pkg.list(h::Plan_Sorel, 0).cbegin() + 1, pkg.list(h::Plan_Sorel, 0).cend(),
+                         [&](const QString& entry) { return shown.startsWith(u"    "_s + entry.sliced(4).trimmed()); })));
+        QVERIFY(stored >= 1 && stored <= m_points);
+        const int own = static_cast<int>(platform::roundHalfEven(config::readingBudget(shown.size(), 20 + 7 * (stored - 1))));
+        const bool swapped = outOfOrder && (position == 2 || position == 3);
+        QVERIFY2((lesson.Point_Time[static_cast<size_t>(position + 1)] == own) != swapped,
+                 qPrintable(u"position %1: %2 s, its own text gives %3 s"_s.arg(position + 1)
+                                .arg(lesson.Point_Time[static_cast<size_t>(position + 1)])
+                                .arg(own)));
+    }
 }
 
 void TestConfiguration::captionShowsTheFilesVersionAndDate_data()

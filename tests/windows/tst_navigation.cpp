@@ -15,8 +15,19 @@ QString firstLine(const QString& text)
     return text.section(u"\r\n"_s, 0, 0);
 }
 
-// Storage index of "003 1.2. Структурни" in the shipped plan, which stores 003 after 004.
-constexpr int StructuredEntry = 4;
+// Storage index of "003 1.2. Структурни" in the shipped plan, which stores its entries in number
+// order.
+constexpr int StructuredEntry = 3;
+
+// Stores entry 003 after 004, each with its own text, as a lesson stored out of order would.
+void storeStructuredAfterModular(package::LessonPackage& pkg)
+{
+    QStringList& plan = pkg.list(h::Plan_Sorel, 0);
+    plan.swapItemsAt(3, 4);
+    const QString structured = pkg.text(h::Podtochki, 3);
+    pkg.setText(h::Podtochki, 3, pkg.text(h::Podtochki, 4));
+    pkg.setText(h::Podtochki, 4, structured);
+}
 
 // Records the pop-up menus a form asks for.
 class PopupRecorder final : public forms::FormObserver {
@@ -62,21 +73,26 @@ private Q_SLOTS:
 
 void TestNavigation::choosingAPointShowsItsStoredText_data()
 {
+    QTest::addColumn<bool>("outOfOrder");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<int>("budget");
-    QTest::newRow("1.2 stored after 2.") << 2 << u"    1.2. Структурни"_s << 14;
-    QTest::newRow("2. stored before 1.2") << 3 << u"    2. Модулно програмиране"_s << 16;
-    QTest::newRow("first point") << 0 << u"    1. Типове езици за програмиране"_s << 10;
-    QTest::newRow("last point") << 9 << u"    3.2. Локални и глобални променливи"_s << 28;
+    QTest::newRow("1.2") << false << 2 << u"    1.2. Структурни"_s << 14;
+    QTest::newRow("2.") << false << 3 << u"    2. Модулно програмиране"_s << 16;
+    QTest::newRow("first point") << false << 0 << u"    1. Типове езици за програмиране"_s << 10;
+    QTest::newRow("last point") << false << 9 << u"    3.2. Локални и глобални променливи"_s << 28;
+    // The text goes with the stored entry and the budget with the shown position.
+    QTest::newRow("1.2 stored after 2.") << true << 2 << u"    1.2. Структурни"_s << 14;
+    QTest::newRow("2. stored before 1.2") << true << 3 << u"    2. Модулно програмиране"_s << 16;
 }
 
 void TestNavigation::choosingAPointShowsItsStoredText()
 {
+    QFETCH(bool, outOfOrder);
     QFETCH(int, position);
     QFETCH(QString, heading);
     QFETCH(int, budget);
-    auto f = startLesson({});
+    auto f = startLesson({}, outOfOrder ? storeStructuredAfterModular : std::function<void(package::LessonPackage&)>());
     auto& lesson = f->lesson();
 
     lesson.List_Ur(0).userSelect(position);
@@ -355,8 +371,8 @@ void TestNavigation::naturalSizeInTwips_data()
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("index");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("560 x 480 pixels") << h::Grafika_G.toString() << 7 << QSize(8400, 7200);
-    QTest::newRow("sponsor, 260 x 140") << h::Grafika_W.toString() << 2 << QSize(3900, 2100);
+    QTest::newRow("220 x 172 pixels") << h::Grafika_G.toString() << 7 << QSize(3300, 2580);
+    QTest::newRow("sponsor, 103 x 144") << h::Grafika_W.toString() << 2 << QSize(1545, 2160);
     QTest::newRow("103 x 144, the box's size") << h::Grafika_G.toString() << 3 << QSize(1545, 2160);
     QTest::newRow("empty picture") << h::Grafika_W.toString() << 1 << QSize(0, 0);
 }
@@ -376,7 +392,8 @@ void TestNavigation::pictureClickOpensOnlyWhatTheBoxCutsOff_data()
     QTest::addColumn<int>("widthFactor");
     QTest::addColumn<int>("heightFactor");
     QTest::addColumn<bool>("opens");
-    // Picture 3 is exactly the box's design size, 1545 × 2160.
+    // Picture 3 is exactly the box's design size, 1545 × 2160; picture 7 (3300 × 2580, the tasks
+    // window's box) is larger both ways.
     QTest::newRow("larger both ways") << 7 << 1 << 1 << true;
     QTest::newRow("same size as the box") << 3 << 1 << 1 << true;
     QTest::newRow("box larger both ways") << 3 << 2 << 2 << false;
@@ -439,7 +456,7 @@ void TestNavigation::secondOpeningShowsTheSecondPicture()
 
     lesson.List_Ur(0).userSelect(2);
     lesson.Picture_Ur(0).userClicked();
-    QCOMPARE(pictures.form().clientWidth(), 8400 + 100);
+    QCOMPARE(pictures.form().clientWidth(), 3300 + 100);
 
     lesson.awtori(1).userChose();
     lesson.Picture_Ur(0).userClicked();
@@ -449,9 +466,9 @@ void TestNavigation::secondOpeningShowsTheSecondPicture()
         open += form->caption() == lesson::PictureWindow::Caption && form->isVisible() ? 1 : 0;
     QCOMPARE(open, 1);
     QCOMPARE(pictures.Grafika_G(0).picture(), pkg.picture(h::Grafika_W, 2).source);
-    QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, 3900, 2100}));
-    QCOMPARE(pictures.form().clientWidth(), 4000);
-    QCOMPARE(pictures.form().clientHeight(), 2200);
+    QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, 1545, 2160}));
+    QCOMPARE(pictures.form().clientWidth(), 1645);
+    QCOMPARE(pictures.form().clientHeight(), 2260);
 }
 
 QTEST_GUILESS_MAIN(TestNavigation)
