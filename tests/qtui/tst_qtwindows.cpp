@@ -445,7 +445,14 @@ void TestQtWindows::tabOrderIsTheReadingOrder()
         QVERIFY(QTest::qWaitForWindowActive(window));
         QList<QWidget*> cycle = tabCycle(window);
         QVERIFY2(cycle.size() >= 2, qPrintable(form->name()));
-        const QList<QWidget*> expected = readingOrder(cycle);
+        // Every control the keyboard can reach, in reading order.
+        QList<QWidget*> reachable;
+        for (const auto& control : form->controls()) {
+            QWidget* widget = d.widget(*control);
+            if (widget && widget->isVisibleTo(window) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+                reachable << widget;
+        }
+        const QList<QWidget*> expected = readingOrder(reachable);
         // The cycle may start anywhere: turn it to start where reading starts.
         const qsizetype start = cycle.indexOf(expected.first());
         cycle = cycle.mid(start) + cycle.mid(0, start);
