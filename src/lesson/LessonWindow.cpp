@@ -632,7 +632,7 @@ void LessonWindow::Form_Resize()
     // Otherwise the next step would apply the old size's values to the new rectangles.
     auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
     auto& g = Strip_Geometry;
-    const int pointBarRow = 17;
+    const int pointBarRow = 17;  // Shape_Lenta(0) in the layout table; the progress bar two rows on
     Set_Point_Bar(pointBarRow);
     const int p = List_Ur(0).listIndex() + 1;
     int used = 0;

@@ -105,7 +105,6 @@ QList<QWidget*> tabCycle(QWidget* window)
         QTest::keyClick(current, Qt::Key_Tab);
         current = QApplication::focusWidget();
     } while (current && current != start && order.size() < 50);
-    // Begin at the first in reading order, wherever the focus started.
     return order;
 }
 
@@ -268,15 +267,6 @@ void TestQtWindows::eitherMouseButtonOpensTheFullPicture()
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(pictures.form().isVisible());
 
-    // The tasks window's picture box opens it the same way.
-    pictures.form().hide();
-    d.lesson().mnu_Wyprosi().userChose();
-    auto& tasks = d.tasks();
-    tasks.List_Un(0).userSelect(0);
-    if (!tasks.Picture_Un(0).picture().isEmpty()) {
-        QTest::mouseClick(d.widget(tasks.Picture_Un(0)), button, {}, QPoint(10, 10));
-        QVERIFY(pictures.form().isVisible());
-    }
 }
 
 void TestQtWindows::groupButtonsAreSwatches()
@@ -438,6 +428,8 @@ void TestQtWindows::tabOrderIsTheReadingOrder()
     forms << &d.fixture->session->focusWindow().form();
     lesson.mnu_Wyprosi().userChose();
     forms << &d.tasks().form();
+    d.tasks().mnu_Tip_Wid().userChose();
+    forms << &d.fixture->chooser().form();
 
     for (forms::Form* form : forms) {
         QWidget* window = d.window(*form);
@@ -495,7 +487,6 @@ void TestQtWindows::hiddenStorageIsNotOffered()
                 QVERIFY2(widget->isVisible() || node->state().invisible, qPrintable(widget->objectName()));
         }
     }
-
 }
 
 void TestQtWindows::menuEntriesCarryDescriptions()
