@@ -87,6 +87,8 @@ AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWin
     m_picColor->setGeometry({240, 120, 5055, 915});
     m_picColor->setToolTip(u"Получен изходен цвят"_s);
     m_picColor->setAccessibleName(u"Получен цвят"_s);
+    // It only shows the colour: the keyboard passes it by.
+    m_picColor->setTabStop(false);
 
     for (const LabelDesign& design : Labels) {
         auto& label = m_form.add<forms::Label>(u"Label_Cv"_s, design.index);
@@ -97,14 +99,15 @@ AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWin
         m_Label_Cv[static_cast<size_t>(design.index)] = &label;
     }
 
-    // Keyboard order: the group first, then its parts, then font and size.
+    // Keyboard order is the reading order, row by row: each slider, then the group button on its
+    // right; the font list, the last group button, the sizes, the preview.
     const int rows[] = {1560, 2040, 2520, 3000};
     for (int i = 0; i < 4; ++i) {
         auto& option = m_form.add<forms::OptionButton>(u"Option1"_s, i);
         option.setGeometry({3860, rows[i], 345, 285});
         option.setToolTip(QString::fromUtf16(OptionTips[i]));
         option.setAccessibleName(QString::fromUtf16(OptionNames[i]));
-        option.setTabIndex(i);
+        option.setTabIndex(i < 3 ? 2 * i + 1 : 7);
         option.onClick = [this, i] { Option1_Click(i); };
         m_Option1[static_cast<size_t>(i)] = &option;
     }
@@ -113,7 +116,7 @@ AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWin
         slider.setGeometry({440, rows[j], 3000, 315});
         slider.setToolTip(QString::fromUtf16(SliderTips[j]));
         slider.setAccessibleName(QString::fromUtf16(SliderNames[j]));
-        slider.setTabIndex(4 + j);
+        slider.setTabIndex(2 * j);
         slider.onChange = [this, j] { Slider1_Change(j); };
         m_Slider1[static_cast<size_t>(j)] = &slider;
 
@@ -128,7 +131,7 @@ AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWin
     fontList.setGeometry({600, 2900, 2655, 1200});
     fontList.setToolTip(u" Определя избрания шрифт "_s);
     fontList.setAccessibleName(u"Шрифт"_s);
-    fontList.setTabIndex(7);
+    fontList.setTabIndex(6);
     auto& sizeList = m_form.add<forms::ListBox>(u"List_font"_s, 1);
     sizeList.setGeometry({3840, 3840, 855, 735});
     sizeList.setToolTip(u" Определя размера на буквите "_s);
@@ -146,6 +149,8 @@ AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWin
 
     m_mnu_zapis = &m_form.addMenu(u"mnu_zapis"_s, -1, u"Запис"_s);
     m_mnu_Otkaz = &m_form.addMenu(u"mnu_Otkaz"_s, -1, u"Отказ"_s);
+    m_mnu_zapis->setAccessibleDescription(u"Прилага цветовете, шрифта и размера към прозорците на урока и затваря"_s);
+    m_mnu_Otkaz->setAccessibleDescription(u"Затваря, без да променя прозорците на урока"_s);
     m_mnu_zapis->onClick = [this] { mnu_zapis_Click(); };
     m_mnu_Otkaz->onClick = [this] { mnu_Otkaz_Click(); };
 

@@ -106,6 +106,10 @@ public:
     // Keyboard order within the form; lower first. Controls that cannot take the focus ignore it.
     int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index) { m_tabIndex = index; }
+    // Whether the keyboard stops at the control at all; a control that only shows something
+    // (a colour swatch) need not.
+    bool isTabStop() const { return m_tabStop; }
+    void setTabStop(bool stop) { m_tabStop = stop; }
 
     // Raised when the control receives the keyboard focus.
     std::function<void()> onGotFocus;
@@ -132,6 +136,7 @@ private:
     QString m_accessibleName;
     QString m_accessibleDescription;
     int m_tabIndex = 0;
+    bool m_tabStop = true;
 };
 
 // A list of text entries with at most one selected. A sorted list keeps its entries in

@@ -156,6 +156,7 @@ void Form::unload()
         return;
     hide();
     m_loaded = false;
+    changed(FormProperty::Loaded);
     if (onUnload)
         onUnload();
 }

@@ -58,7 +58,8 @@ private:
     std::vector<std::unique_ptr<MenuItem>> m_children;
 };
 
-enum class FormProperty { Caption, Visible, Size, BackColour, Font, Enabled };
+// Loaded: the form was loaded or unloaded (an unloaded form starts afresh at its next load).
+enum class FormProperty { Caption, Visible, Size, BackColour, Font, Enabled, Loaded };
 
 // The view side of a form: told of every change so that it can redraw exactly that.
 class FormObserver {

@@ -96,7 +96,7 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     picture.setToolTip(u" Щракнете с десен бутон, за да видите изображението в пълен размер "_s);
     picture.setAccessibleName(u"Изображение към точката"_s);
     picture.setBackColour(WindowBack);
-    picture.setTabIndex(3);
+    picture.setTabIndex(2);
     m_Picture_Ur = &picture;
 
     auto& pointText = m_form.add<forms::TextBox>(u"Text_U"_s, 1);
@@ -105,7 +105,7 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     pointText.setToolTip(
         u" Имате ограничено време да запишете темата и плана на урока! Използвайте бутон \"Фокус\""_s);
     pointText.setAccessibleName(u"Съдържание на точката от плана"_s);
-    pointText.setTabIndex(2);
+    pointText.setTabIndex(3);
 
     for (auto* box : {&topic, &pointText}) {
         // The student copies these texts down; nothing in them is to be typed over.
@@ -185,6 +185,22 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     const char16_t* authors[] = {u"Спонсор", u"Автор на урока", u"За програмата"};
     for (int i = 1; i <= 3; ++i)
         m_awtori[static_cast<size_t>(i)] = &m_awtor0->addChild(u"awtori"_s, i, QString::fromUtf16(authors[i - 1]));
+
+    // What each entry does, for a screen reader, as the controls' tooltips say it for theirs.
+    m_Izhod->setAccessibleDescription(u"Край на урока: записва отговорите и затваря програмата"_s);
+    m_mnu_Fokus->setAccessibleDescription(u"Показва съдържанието на точката в отделен прозорец с едър шрифт"_s);
+    m_mnu_Cwqt->setAccessibleDescription(u"Избор на цветове, шрифт и размер на буквите в прозорците на урока"_s);
+    m_mnu_Wyprosi->setAccessibleDescription(u"Отваря задачите и речника на урока"_s);
+    m_mnu_Sydyrv_plan->setAccessibleDescription(u"Допълнителна информация за урока"_s);
+    m_awtor0->setAccessibleDescription(u"Спонсор, автор на урока и програмата"_s);
+    for (int i = 1; i <= 9; ++i) {
+        m_Sydyrv_pla[static_cast<size_t>(i)]->setAccessibleDescription(
+            u"Показва в полето на точката: "_s + QString::fromUtf16(information[i - 1]));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        m_awtori[static_cast<size_t>(i)]->setAccessibleDescription(u"Показва в полето на точката: "_s
+                                                                   + QString::fromUtf16(authors[i - 1]));
+    }
 
     m_Izhod->onClick = [this] { Izhod_Click(); };
     m_mnu_Wyprosi->onClick = [this] { mnu_Wyprosi_Click(); };
@@ -707,6 +723,42 @@ void LessonWindow::Form_Resize()
         auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
         controls[row]->setGeometry({whole(sw / t[0]), whole(sh / t[1]), whole(sw / t[2]), whole(sh / t[3])});
     }
+
+    // The bars show the clock, not their laid-out rectangles: measure them again at the new size
+    // and bring back what they showed, the running point's seconds used and the points covered.
+    // Otherwise the next step would apply the old size's values to the new rectangles.
+    auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
+    auto& g = Strip_Geometry;
+    const int pointBarRow = 17;  // Shape_Lenta(0) in the layout table; the progress bar two rows on
+    Set_Point_Bar(pointBarRow);
+    const int p = List_Ur(0).listIndex() + 1;
+    int used = 0;
+    if (Point_Time[0] != 0 && p >= 1 && p <= MaxPoints)
+        used = std::clamp(Strip_Steps - Point_Time[static_cast<size_t>(p)], 0, std::max<int>(Strip_Steps, 0));
+    for (int second = 0; second < used; ++second) {
+        g[12] -= g[20];
+        g[15] -= g[20];
+        if (g[15] < 1)
+            g[15] = 0;
+        g[16] += g[20];
+    }
+    Shape_Lenta(0).setHeight(whole(g[15]));
+    Shape_Lenta(1).setTop(whole(g[12]));
+    Shape_Lenta(1).setHeight(whole(g[16]));
+
+    const float covered = g[29];
+    measureProgressBar(pointBarRow + 2);
+    for (float step = 0; step < covered; ++step) {
+        g[29] += 1;
+        g[21] += g[30];
+        g[25] -= g[30];
+        if (g[25] < 10)
+            g[25] = 0;
+        g[26] += g[30];
+    }
+    Shape_Lenta(2).setLeft(whole(g[21]));
+    Shape_Lenta(2).setWidth(whole(g[25]));
+    Shape_Lenta(3).setWidth(whole(g[26]));
 }
 
 void LessonWindow::Set_Point_Bar(int row)
@@ -963,6 +1015,12 @@ void LessonWindow::mnu_Fokus_Click()
 
 void LessonWindow::mnu_Cwqt_Click()
 {
+    // An open colour window holds the student's unsaved mix: seeding the list again would make
+    // "Запис" apply colours that the window no longer shows. It only comes to the front.
+    if (m_appearance && m_appearance->form().isVisible()) {
+        m_appearance->form().show();
+        return;
+    }
     Prepare_Appearance();
     // Already shown by the step above; showing again only brings it to the front.
     if (m_appearance)

@@ -3,8 +3,11 @@
 #include "ControlWidgets.h"
 #include "Convert.h"
 
+#include "forms/Form.h"
+
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,7 +41,7 @@ void ControlView::update(Property property)
 {
     switch (property) {
     case Property::Geometry:
-        m_widget->setGeometry(TwipScale::of(m_widget).toPixels(m_control.geometry()));
+        updateGeometry();
         break;
     case Property::Enabled:
         m_widget->setEnabled(m_control.isEnabled());
@@ -55,7 +58,7 @@ void ControlView::update(Property property)
         updateColours();
         break;
     case Property::Font:
-        m_widget->setFont(toQFont(m_control.fontName(), m_control.fontSize()));
+        updateFont();
         break;
     case Property::Accessibility:
         updateAccessibility();
@@ -71,6 +74,16 @@ void ControlView::update(Property property)
 }
 
 void ControlView::updateColours() {}
+
+void ControlView::updateGeometry()
+{
+    m_widget->setGeometry(TwipScale::of(m_widget).toPixels(m_control.geometry()));
+}
+
+void ControlView::updateFont()
+{
+    m_widget->setFont(toQFont(m_control.fontName(), m_control.fontSize()));
+}
 
 void ControlView::applyColours(QPalette::ColorRole back, QPalette::ColorRole fore, bool fillBackground)
 {
@@ -278,6 +291,10 @@ private:
     QLineEdit* m_widget;
 };
 
+// A caption is read whole: when it does not fit its rectangle in the font the screen really
+// has, a one-line caption takes the width it needs (up to the next control on its right or the
+// window's edge), and what still does not fit is drawn in a smaller size. The model keeps its
+// rectangle and font.
 class LabelView final : public ControlView {
 public:
     LabelView(forms::Label& label, ClickableLabel* widget)
@@ -290,17 +307,21 @@ public:
         widget->onClicked = [this] { m_label.userClicked(); };
     }
 
-    bool takesFocus() const override { return false; }
+    bool canTakeFocus() const override { return false; }
 
 protected:
     void updateOwn(Property property) override
     {
         if (property == Property::Text) {
             m_widget->setText(toWidgetText(m_label.caption()));
+            fitCaption();
             // A caption-less label is a bare hot spot (a tooltip, a click) over what lies beneath.
             updateColours();
         }
     }
+
+    void updateGeometry() override { fitCaption(); }
+    void updateFont() override { fitCaption(); }
 
     void updateColours() override
     {
@@ -310,6 +331,53 @@ protected:
     QString caption() const override { return m_label.caption(); }
 
 private:
+    static constexpr double SmallestPoints = 6;
+
+    bool fits(const QFont& font, const QRect& rect, const QString& text) const
+    {
+        const QFontMetrics metrics(font, m_widget);
+        const QRect needed = metrics.boundingRect(QRect(0, 0, rect.width(), QWIDGETSIZE_MAX),
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return needed.width() <= rect.width() && needed.height() <= rect.height();
+    }
+
+    // The right edge, in twips, that a widened label may reach: the nearest control that starts
+    // at or beyond the label's right edge on the same rows, or the window's edge.
+    int rightLimit() const
+    {
+        const forms::Rect& own = m_label.geometry();
+        const int right = own.left + own.width;
+        int limit = std::max(m_label.form().clientWidth(), right);
+        for (const auto& other : m_label.form().controls()) {
+            if (other.get() == &m_label || other->kind() == forms::ControlKind::Timer)
+                continue;
+            const forms::Rect& r = other->geometry();
+            const bool sameRows = r.top < own.top + own.height && r.top + r.height > own.top;
+            if (sameRows && r.left >= right)
+                limit = std::min(limit, r.left);
+        }
+        return limit;
+    }
+
+    void fitCaption()
+    {
+        const TwipScale scale = TwipScale::of(m_widget);
+        QRect rect = scale.toPixels(m_label.geometry());
+        QFont font = toQFont(m_label.fontName(), m_label.fontSize());
+        const QString text = toWidgetText(m_label.caption());
+        if (!text.isEmpty() && !fits(font, rect, text)) {
+            if (!text.contains(u'\n')) {
+                const int needed = QFontMetrics(font, m_widget).horizontalAdvance(text) + 1;
+                const int room = scale.xToPixels(rightLimit()) - rect.left();
+                rect.setWidth(std::max(rect.width(), std::min(needed, room)));
+            }
+            while (!fits(font, rect, text) && font.pointSizeF() - 0.5 >= SmallestPoints)
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
+        m_widget->setGeometry(rect);
+        m_widget->setFont(font);
+    }
+
     forms::Label& m_label;
     ClickableLabel* m_widget;
 };
@@ -346,7 +414,7 @@ class ShapeView final : public ControlView {
 public:
     ShapeView(forms::Shape& shape, ShapeWidget* widget) : ControlView(shape, widget), m_widget(widget) {}
 
-    bool takesFocus() const override { return false; }
+    bool canTakeFocus() const override { return false; }
 
 protected:
     void updateOwn(Property) override {}
@@ -427,7 +495,9 @@ protected:
         }
     }
 
-    void updateColours() override { applyColours(QPalette::Window, QPalette::WindowText, true); }
+    // The whole button is a swatch of its colour: a button's background is drawn in its own
+    // role (Button), not in the window's.
+    void updateColours() override { applyColours(m_widget->backgroundRole(), m_widget->foregroundRole(), true); }
     QString caption() const override { return m_option.caption(); }
 
 private:
@@ -472,6 +542,8 @@ std::unique_ptr<ControlView> createControlView(forms::Control& control, QWidget*
     case forms::ControlKind::Timer:
         return nullptr;
     }
+    if (!control.isTabStop())
+        view->widget()->setFocusPolicy(Qt::NoFocus);
     view->updateAll();
     return view;
 }

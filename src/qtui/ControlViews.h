@@ -23,7 +23,7 @@ public:
     forms::Control& control() const { return m_control; }
     QWidget* widget() const { return m_widget; }
     // Whether the control can take the keyboard focus (and so has a place in the tab order).
-    virtual bool takesFocus() const { return true; }
+    bool takesFocus() const { return canTakeFocus() && m_control.isTabStop(); }
 
     // Brings the whole widget in line with the model.
     void updateAll();
@@ -33,8 +33,14 @@ public:
 protected:
     ControlView(forms::Control& control, QWidget* widget);
 
+    // Whether this kind of widget can take the keyboard focus at all.
+    virtual bool canTakeFocus() const { return true; }
+
     // What only this kind of control shows: texts, items, values, pictures.
     virtual void updateOwn(forms::Property property) = 0;
+    // The widget's place and font; by default exactly the control's.
+    virtual void updateGeometry();
+    virtual void updateFont();
     virtual void updateColours();
     // The text a caption-bearing control shows, which names it for a screen reader.
     virtual QString caption() const { return {}; }

@@ -125,8 +125,9 @@ void PictureWidget::paintEvent(QPaintEvent*)
 void PictureWidget::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton)
-        m_leftPressed = true;
+    // Either button opens what the picture offers: its tooltip may ask for the right one.
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        m_pressedButton = event->button();
     if (onMousePressed)
         onMousePressed(event->button(), event->position());
 }
@@ -134,9 +135,9 @@ void PictureWidget::mousePressEvent(QMouseEvent* event)
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !m_leftPressed)
+    if (event->button() != m_pressedButton)
         return;
-    m_leftPressed = false;
+    m_pressedButton = Qt::NoButton;
     if (rect().contains(event->position().toPoint()) && onClicked)
         onClicked();
 }

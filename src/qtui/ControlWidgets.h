@@ -61,6 +61,7 @@ public:
     bool hasDecoded() const { return m_decoded; }
 
     std::function<void(Qt::MouseButton, QPointF)> onMousePressed;
+    // A press and release of the left or the right button inside the picture, Enter or Space.
     std::function<void()> onClicked;
 
 protected:
@@ -76,7 +77,7 @@ private:
     QColor m_fill;
     QPixmap m_pixmap;
     bool m_decoded = false;
-    bool m_leftPressed = false;
+    Qt::MouseButton m_pressedButton = Qt::NoButton;
 };
 
 // A filled rectangle with a thin dark border. It takes neither the mouse nor the keyboard: what

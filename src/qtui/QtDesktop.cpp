@@ -3,6 +3,7 @@
 #include "ControlViews.h"
 #include "Convert.h"
 #include "FormWindow.h"
+#include "MenuAccessibility.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,8 +31,16 @@ struct FormView {
     std::unordered_map<const forms::MenuItem*, QAction*> actions;
     std::unordered_map<const forms::Timer*, std::unique_ptr<QTimer>> timers;
     std::unique_ptr<FormWindow> window;
+    // The controls from the bottom of the stack to the top; a control hidden when the window is
+    // made gets its widget only when first shown (a storage list never does, so no screen
+    // reader is offered it).
+    std::vector<forms::Control*> stacking;
+    QButtonGroup* options = nullptr;
     // A focus request that came before there was a window to give it to.
     forms::Control* pendingFocus = nullptr;
+    // The window opens afresh (made, or its form unloaded since): the keyboard starts on its
+    // first control that does something, not on what had it before.
+    bool focusFirst = true;
     // Set while the view itself changes the window's layout: the client area's size changes
     // that follow are no user's resize.
     bool relayouting = false;
@@ -39,6 +48,7 @@ struct FormView {
 
 QtDesktop::QtDesktop(QObject* parent) : QObject(parent)
 {
+    installMenuEntryAccessibility();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
 
@@ -190,19 +200,42 @@ static std::vector<forms::Control*> stackingOrder(const forms::Form& form)
 
 void QtDesktop::createControls(FormView& view)
 {
-    auto* options = new QButtonGroup(view.window.get());
-    options->setExclusive(true);
-
-    for (forms::Control* control : stackingOrder(view.form)) {
-        std::unique_ptr<ControlView> controlView = createControlView(*control, view.window->clientArea(), options);
-        if (!controlView)
-            continue;
-        view.controlViews.emplace(control, controlView.get());
-        view.controlOfWidget.emplace(controlView->widget(), control);
-        view.controls.push_back(std::move(controlView));
+    view.options = new QButtonGroup(view.window.get());
+    view.options->setExclusive(true);
+    view.stacking = stackingOrder(view.form);
+    for (forms::Control* control : view.stacking) {
+        if (control->isVisible())
+            createControl(view, *control, /*late=*/false);
     }
+    updateTabOrder(view);
+}
 
-    // Keyboard order by tab index; equal indexes keep the form's order.
+void QtDesktop::createControl(FormView& view, forms::Control& control, bool late)
+{
+    std::unique_ptr<ControlView> controlView = createControlView(control, view.window->clientArea(), view.options);
+    if (!controlView)
+        return;
+    QWidget* widget = controlView->widget();
+    view.controlViews.emplace(&control, controlView.get());
+    view.controlOfWidget.emplace(widget, &control);
+    view.controls.push_back(std::move(controlView));
+    if (!late)
+        return;
+    // Into its place in the stack: under the first control above it that has a widget.
+    auto it = std::find(view.stacking.begin(), view.stacking.end(), &control);
+    for (++it; it != view.stacking.end(); ++it) {
+        const auto above = view.controlViews.find(*it);
+        if (above != view.controlViews.end()) {
+            widget->stackUnder(above->second->widget());
+            return;
+        }
+    }
+    widget->raise();
+}
+
+// Keyboard order by tab index; equal indexes keep the form's order.
+std::vector<ControlView*> QtDesktop::tabOrder(const FormView& view) const
+{
     std::vector<ControlView*> focusable;
     for (const auto& control : view.form.controls()) {
         const auto it = view.controlViews.find(control.get());
@@ -212,8 +245,49 @@ void QtDesktop::createControls(FormView& view)
     std::stable_sort(focusable.begin(), focusable.end(), [](const ControlView* a, const ControlView* b) {
         return a->control().tabIndex() < b->control().tabIndex();
     });
+    return focusable;
+}
+
+void QtDesktop::updateTabOrder(FormView& view)
+{
+    const std::vector<ControlView*> focusable = tabOrder(view);
     for (size_t i = 1; i < focusable.size(); ++i)
         QWidget::setTabOrder(focusable[i - 1]->widget(), focusable[i]->widget());
+}
+
+// The first control in keyboard order that does something: a list, a slider, an option button
+// or a text box that takes typing; a text that is only shown, or a picture, is passed over.
+// Without one, the first control that takes the focus at all.
+void QtDesktop::focusFirstControl(FormView& view)
+{
+    QWidget* fallback = nullptr;
+    for (ControlView* controlView : tabOrder(view)) {
+        QWidget* widget = controlView->widget();
+        if (!widget->isEnabled() || !widget->isVisibleTo(view.window.get()))
+            continue;
+        if (!fallback)
+            fallback = widget;
+        const forms::Control& control = controlView->control();
+        bool acts = false;
+        switch (control.kind()) {
+        case forms::ControlKind::ListBox:
+        case forms::ControlKind::Slider:
+        case forms::ControlKind::OptionButton:
+            acts = true;
+            break;
+        case forms::ControlKind::TextBox:
+            acts = !static_cast<const forms::TextBox&>(control).isLocked();
+            break;
+        default:
+            break;
+        }
+        if (acts) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (fallback)
+        fallback->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,6 +327,7 @@ QAction* QtDesktop::createAction(FormView* view, forms::MenuItem& item, QWidget*
 void QtDesktop::updateAction(const forms::MenuItem& item, QAction* action) const
 {
     action->setText(literalCaption(item.caption()));
+    setMenuEntryDescription(*action, item.accessibleDescription());
     action->setEnabled(item.isEnabled());
     action->setVisible(item.isVisible());
 }
@@ -318,6 +393,11 @@ void QtDesktop::formChanged(forms::Form& form, forms::FormProperty property)
     FormView* view = viewOf(form);
     if (!view)
         return;
+    if (property == forms::FormProperty::Loaded) {
+        if (!form.isLoaded())
+            view->focusFirst = true;
+        return;
+    }
     if (property == forms::FormProperty::Visible) {
         if (form.isVisible())
             showWindow(*view);
@@ -353,8 +433,11 @@ void QtDesktop::showWindow(FormView& view)
     window.show();
     window.raise();
     window.activateWindow();
+    const bool fresh = std::exchange(view.focusFirst, false);
     if (forms::Control* control = std::exchange(view.pendingFocus, nullptr))
         focusRequested(*control);
+    else if (fresh)
+        focusFirstControl(view);
 }
 
 void QtDesktop::applyClientSize(FormView& view)
@@ -408,6 +491,11 @@ void QtDesktop::controlChanged(forms::Control& control, forms::Property property
     const auto it = view->controlViews.find(&control);
     if (it != view->controlViews.end())
         it->second->update(property);
+    else if (view->window && property == forms::Property::Visible && control.isVisible()) {
+        // Shown for the first time: made now, up to date, in its place in stack and tab order.
+        createControl(*view, control, /*late=*/true);
+        updateTabOrder(*view);
+    }
 }
 
 void QtDesktop::updateTimer(FormView& view, const forms::Timer& timer)

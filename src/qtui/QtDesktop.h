@@ -13,6 +13,7 @@ class QWidget;
 namespace qtui {
 
 struct FormView;
+class ControlView;
 
 // Draws the program's forms as Qt windows and feeds the user's input back to them. Adopting a
 // form is cheap: its window and widgets are made when the form is first shown, so a form that
@@ -32,7 +33,8 @@ public:
     // Drops the form's window, widgets and timers and stops observing it.
     void release(forms::Form& form);
 
-    // The widgets drawing a form, or null while not created (the form was never shown).
+    // The widgets drawing a form, or null while not created (the form was never shown, or the
+    // control never visible since).
     QWidget* windowOf(const forms::Form& form) const;
     QWidget* widgetOf(const forms::Control& control) const;
     QAction* actionOf(const forms::MenuItem& item) const;
@@ -49,6 +51,10 @@ private:
     FormView* viewOf(const forms::Form& form) const;
     void createWindow(FormView& view);
     void createControls(FormView& view);
+    void createControl(FormView& view, forms::Control& control, bool late);
+    std::vector<ControlView*> tabOrder(const FormView& view) const;
+    void updateTabOrder(FormView& view);
+    void focusFirstControl(FormView& view);
     void createMenuBar(FormView& view);
     QAction* createAction(FormView* view, forms::MenuItem& item, QWidget* parent);
     void updateAction(const forms::MenuItem& item, QAction* action) const;

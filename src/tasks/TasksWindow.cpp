@@ -55,15 +55,15 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
     m_form.setFont(u"Times New Roman"_s, 12);
     m_form.setAccessibleDescription(u"Задачи, условия, решения и речник на урока"_s);
 
-    // Keyboard order follows the way a student works: terms, tasks, condition, hint, solution,
-    // answer.
+    // Keyboard order follows the reading order: the picture at the top left, terms, definition,
+    // tasks, condition, hint, solution, answer.
     m_Picture_Un = &m_form.add<forms::PictureBox>(u"Picture_Un"_s, 0);
     m_Picture_Un->setGeometry({480, 50, 3300, 2580});
     m_Picture_Un->setToolTip(
         u"Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на мишката за мащаб."_s);
     m_Picture_Un->setAccessibleName(u"Илюстрация"_s);
     m_Picture_Un->setBackColour(WindowBack);
-    m_Picture_Un->setTabIndex(7);
+    m_Picture_Un->setTabIndex(-1);
 
     auto& terms = m_form.add<forms::ListBox>(u"List_Un"_s, 0, /*sorted=*/true);
     terms.setGeometry({3820, 50, 7700, 915});
@@ -150,6 +150,15 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
     m_Picture_Un->onClick = [this] { Picture_Un_Click(); };
     taskList.onClick = [this] { List_Un_Click(1); };
     m_Timer_n->onTimer = [this] { Timer_n_Timer(); };
+    m_mnu_IzhodN->setAccessibleDescription(u"Скрива задачите и връща към урока; написаният отговор се пази"_s);
+    m_mnu_Tip_Wid->setAccessibleDescription(u"Избор на задача по ниво на сложност и вид на решението"_s);
+    m_mnu_Pylen_Ekran->setAccessibleDescription(u"Показва последното избрано поле в отделен прозорец с едър шрифт"_s);
+    m_mnu_All_zadachi->setAccessibleDescription(u"Добавя към списъка всички задачи на урока"_s);
+    m_zap_resheshenie->setAccessibleDescription(u"Запис на задачата в текстов файл в папката на урока"_s);
+    m_mnu_ZapReshen[1]->setAccessibleDescription(u"Записва условието и отговора в текстов файл"_s);
+    m_mnu_ZapReshen[2]->setAccessibleDescription(u"Записва само отговора в текстов файл"_s);
+    m_mnu_ZapReshen[3]->setAccessibleDescription(u"Записва решението на автора в текстов файл"_s);
+
     m_mnu_IzhodN->onClick = [this] { mnu_IzhodN_Click(); };
     m_mnu_All_zadachi->onClick = [this] { mnu_All_zadachi_Click(); };
     m_mnu_Tip_Wid->onClick = [this] { mnu_Tip_Wid_Click(); };

@@ -136,6 +136,9 @@ private Q_SLOTS:
     void accessibleNameFallsBack();
     void shapesLieOverLabelsButLetTheMouseThrough();
     void tabOrderFollowsTabIndex();
+    void hiddenControlGetsItsWidgetWhenFirstShown();
+    void labelCaptionIsReadWhole_data();
+    void labelCaptionIsReadWhole();
 
     void listClicksReachTheModel();
     void listSelectionFromCodeRunsHandlerOnce();
@@ -343,8 +346,8 @@ void TestQtDesktop::controlsTakeKindAndGeometry()
     QCOMPARE(widget->geometry(), pixels(control->geometry()));
     QVERIFY(widget->isVisible());
 
-    control->setGeometry({150, 1500, 1000, 1001});
-    QCOMPARE(widget->geometry(), pixels({150, 1500, 1000, 1001}));
+    control->setGeometry({150, 1500, 2000, 1001});
+    QCOMPARE(widget->geometry(), pixels({150, 1500, 2000, 1001}));
 }
 
 void TestQtDesktop::controlsFollowPropertyChanges()
@@ -356,7 +359,12 @@ void TestQtDesktop::controlsFollowPropertyChanges()
     sample.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(desktop.windowOf(sample.form)));
 
+    // Hidden when the window was made: its widget comes when it is first shown.
+    QVERIFY(!desktop.widgetOf(sample.volume));
+    sample.volume.setVisible(true);
     QWidget* slider = desktop.widgetOf(sample.volume);
+    QVERIFY(slider && slider->isVisible());
+    sample.volume.setVisible(false);
     QVERIFY(slider->isHidden());
     sample.volume.setVisible(true);
     QVERIFY(slider->isVisible());
@@ -477,6 +485,90 @@ void TestQtDesktop::tabOrderFollowsTabIndex()
     for (QWidget* widget : expected)
         QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(desktop.widgetOf(sample.back)->focusPolicy(), Qt::NoFocus);
+}
+
+// A control hidden when its window is made (a store of data) has no widget, and so nothing for a
+// screen reader; shown later, it gets one in its place in the stack and in the keyboard order.
+void TestQtDesktop::hiddenControlGetsItsWidgetWhenFirstShown()
+{
+    SampleForm sample;
+    sample.notes.setVisible(false);
+    sample.picture.setTabStop(false);
+    qtui::QtDesktop desktop;
+    desktop.adopt(sample.form);
+    sample.form.show();
+    QVERIFY(!desktop.widgetOf(sample.notes));
+    QCOMPARE(desktop.widgetOf(sample.picture)->focusPolicy(), Qt::NoFocus);
+
+    sample.notes.setText(u"нов текст"_s);
+    sample.notes.setVisible(true);
+    auto* notes = qobject_cast<QPlainTextEdit*>(desktop.widgetOf(sample.notes));
+    QVERIFY(notes);
+    QVERIFY(notes->isVisible());
+    QCOMPARE(notes->toPlainText(), u"нов текст"_s);
+    QCOMPARE(notes->geometry(), pixels(sample.notes.geometry()));
+    const QList<QObject*> stack = notes->parentWidget()->children();
+    QCOMPARE(stack.indexOf(notes) + 1, stack.indexOf(desktop.widgetOf(sample.answer)));
+    QWidget* next = desktop.widgetOf(sample.answer)->nextInFocusChain();
+    QCOMPARE(next, notes);
+
+    sample.notes.setVisible(false);
+    QCOMPARE(desktop.widgetOf(sample.notes), notes);
+    QVERIFY(!notes->isVisible());
+}
+
+void TestQtDesktop::labelCaptionIsReadWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("widened");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("fits") << 3000 << 400 << u"Въпрос"_s << false << false;
+    QTest::newRow("one line, too narrow") << 700 << 400 << u"Цвят форма"_s << true << false;
+    QTest::newRow("one line, too low") << 3000 << 210 << u"Въпрос"_s << false << true;
+    QTest::newRow("longer than the room") << 3000 << 400 << u"Цвят в 10/16-тичен код = 16777215 /HFFFFFF"_s
+                                          << true << true;
+}
+
+// A caption that does not fit its label in the screen's font takes the width it needs, up to the
+// next control on its right, and then a smaller size; the model keeps its rectangle and font.
+void TestQtDesktop::labelCaptionIsReadWhole()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, caption);
+    QFETCH(bool, widened);
+    QFETCH(bool, smaller);
+    SampleForm sample;
+    sample.back.setGeometry({100, 100, width, height});
+    sample.back.setCaption(caption);
+    sample.back.setFontSize(12);
+    sample.list.setGeometry({4000, 100, 2000, 1500});
+    qtui::QtDesktop desktop;
+    desktop.adopt(sample.form);
+    sample.form.show();
+    auto* label = qobject_cast<QLabel*>(desktop.widgetOf(sample.back));
+
+    const QRect model = pixels(sample.back.geometry());
+    QCOMPARE(label->pos(), model.topLeft());
+    QCOMPARE(label->height(), model.height());
+    QCOMPARE(label->width() > model.width(), widened);
+    QCOMPARE(label->font().pointSizeF() < 12, smaller);
+    // Never over the list on its right.
+    QVERIFY(label->geometry().right() < pixels(sample.list.geometry()).left());
+    const QFontMetrics metrics(label->font(), label);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), QWIDGETSIZE_MAX),
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+    QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+             qPrintable(u"%1 x %2"_s.arg(needed.width()).arg(needed.height())));
+    QCOMPARE(sample.back.geometry(), (forms::Rect{100, 100, width, height}));
+    QCOMPARE(sample.back.fontSize(), 12.0);
+
+    // A shorter caption goes back to the model's rectangle and font.
+    sample.back.setCaption(u"Да"_s);
+    QCOMPARE(label->width(), model.width());
+    QCOMPARE(label->font().pointSizeF() < 12, height < 300);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -673,12 +765,14 @@ void TestQtDesktop::pictureIsDecodedOnlyWhenPainted()
     QWidget* window = desktop.windowOf(sample.form);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    auto* picture = qobject_cast<qtui::PictureWidget*>(desktop.widgetOf(sample.picture));
-    QVERIFY(picture);
+    // A hidden picture box has not even a widget yet.
+    QVERIFY(!desktop.widgetOf(sample.picture));
     QCoreApplication::processEvents();
-    QVERIFY(!picture->hasDecoded());
 
     sample.picture.setVisible(true);
+    auto* picture = qobject_cast<qtui::PictureWidget*>(desktop.widgetOf(sample.picture));
+    QVERIFY(picture);
+    QVERIFY(!picture->hasDecoded());
     const QImage image = picture->grab().toImage();
     QVERIFY(picture->hasDecoded());
     // At natural size from the top left corner, over the box's own colour.
@@ -709,14 +803,24 @@ void TestQtDesktop::pictureReportsMouseAndKeys()
     QCOMPARE(clicks, 1);
     QTest::mousePress(picture, Qt::RightButton, {}, QPoint(30, 12));
     QTest::mouseRelease(picture, Qt::RightButton, {}, QPoint(30, 12));
-    QCOMPARE(clicks, 1);
+    // The right button clicks too (the lesson's picture tooltip asks for it); the middle one
+    // and a release outside the picture do not.
+    QCOMPARE(clicks, 2);
     QCOMPARE(presses, (QList<std::tuple<MouseButton, int, int>>{
                           {MouseButton::Left, qRound(6 * 1440 / dpiX()), qRound(9 * 1440 / dpiY())},
                           {MouseButton::Right, qRound(30 * 1440 / dpiX()), qRound(12 * 1440 / dpiY())}}));
+    QTest::mouseClick(picture, Qt::MiddleButton, {}, QPoint(6, 9));
+    QTest::mousePress(picture, Qt::RightButton, {}, QPoint(6, 9));
+    QTest::mouseRelease(picture, Qt::RightButton, {}, QPoint(-5, 9));
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(6, 9));
+    QTest::mouseRelease(picture, Qt::RightButton, {}, QPoint(6, 9));
+    QCOMPARE(clicks, 2);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(6, 9));
+    QCOMPARE(clicks, 3);
 
     QTest::keyClick(picture, Qt::Key_Return);
     QTest::keyClick(picture, Qt::Key_Space);
-    QCOMPARE(clicks, 3);
+    QCOMPARE(clicks, 5);
 }
 
 void TestQtDesktop::sliderAndOptionButtons()

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void savingAtOnceReappliesTheLessonLook();
     void savingAppliesTheMixedColoursAndFont();
     void savingColoursTheFocusViewButKeepsItsFont();
-    void openingWhileOpenRewritesItemsWithoutReloading();
+    void openingWhileOpenKeepsTheUnsavedMix();
     void cancellingLeavesTheLessonUnchanged_data();
     void cancellingLeavesTheLessonUnchanged();
 
@@ -415,7 +415,7 @@ void TestAppearance::savingColoursTheFocusViewButKeepsItsFont()
     QCOMPARE(f->lesson().Text_U(1).fontName(), u"Arial"_s);
 }
 
-void TestAppearance::openingWhileOpenRewritesItemsWithoutReloading()
+void TestAppearance::openingWhileOpenKeepsTheUnsavedMix()
 {
     auto f = started();
     open(*f);
@@ -423,27 +423,38 @@ void TestAppearance::openingWhileOpenRewritesItemsWithoutReloading()
     w.Option1(2).userClicked();
     w.Slider1(0).userMoved(90);
     const QString code = w.Label_Cv(3).caption();
-    const QStringList parts = {item(*f, 12), item(*f, 13), item(*f, 14)};
+    QStringList before;
+    for (int i = 1; i <= 18; ++i)
+        before << item(*f, i);
 
     f->lesson().Text_U(0).setForeColour(rgb(1, 2, 3));
     f->lesson().Text_U(0).setFontSize(11);
     open(*f);
 
-    QCOMPARE(item(*f, 11), QString::number(rgb(1, 2, 3)));
-    QCOMPARE(item(*f, 2), u"11"_s);
-    QCOMPARE(item(*f, 1), u"Times New Roman"_s);
-    QCOMPARE(item(*f, 3), QString::number(rgb(128, 0, 0)));
-    QCOMPARE(item(*f, 7), QString::number(rgb(0, 128, 0)));
-    QCOMPARE(item(*f, 15), QString::number(rgb(192, 0, 0)));
-    // The window keeps its state: same group, same sliders, same labels, parts not recomputed.
+    // The window only comes to the front: the list still holds the student's mix, and the
+    // window keeps its group, sliders and labels.
+    QStringList after;
+    for (int i = 1; i <= 18; ++i)
+        after << item(*f, i);
+    QCOMPARE(after, before);
+    QCOMPARE(item(*f, 11), QString::number(rgb(90, 0, 0)));
     QVERIFY(w.form().isVisible());
     QVERIFY(w.Option1(2).isChecked());
     QCOMPARE(int(w.Colour_Target), 2);
     QCOMPARE(sliders(*f), (QList<int>{90, 0, 0}));
     QCOMPARE(w.Label_Cv(3).caption(), code);
     QCOMPARE(w.Text_Cv(0).foreColour(), rgb(90, 0, 0));
-    QCOMPARE((QStringList{item(*f, 12), item(*f, 13), item(*f, 14)}), parts);
     QCOMPARE(w.List_font(1).listIndex(), 4);
+
+    // Saving applies what the window shows.
+    w.mnu_zapis().userChose();
+    QCOMPARE(f->lesson().Text_U(0).foreColour(), rgb(90, 0, 0));
+    QCOMPARE(f->lesson().Text_U(0).fontSize(), 12.0);
+
+    // Once closed, the next opening seeds the list from the lesson window again.
+    f->lesson().Text_U(0).setForeColour(rgb(1, 2, 3));
+    open(*f);
+    QCOMPARE(item(*f, 11), QString::number(rgb(1, 2, 3)));
 }
 
 void TestAppearance::cancellingLeavesTheLessonUnchanged_data()

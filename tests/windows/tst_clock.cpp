@@ -1,6 +1,7 @@
 #include "LessonFixture.h"
 
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void tasksMenuRules_data();
     void tasksMenuRules();
     void pointWithoutBudgetIsCoveredAtOnce();
+    void resizeKeepsWhatTheBarsShow_data();
+    void resizeKeepsWhatTheBarsShow();
 };
 
 void TestClock::clockIsIdleBeforeAnyPoint()
@@ -257,6 +260,66 @@ void TestClock::pointWithoutBudgetIsCoveredAtOnce()
     QVERIFY(!lesson.Shape_Lenta(0).isVisible());
     QVERIFY(lesson.List_Ur(0).isEnabled());
     QCOMPARE(lesson.Point_Done[0], 9);
+}
+
+void TestClock::resizeKeepsWhatTheBarsShow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("wider") << 11880 * 2 << 8190;
+    QTest::newRow("taller") << 11880 << 8190 * 3 / 2;
+    QTest::newRow("maximised") << 19200 << 14400;
+    QTest::newRow("smaller") << 9000 << 6000;
+    QTest::newRow("design size again") << 11880 << 8190;
+}
+
+// A resize during a running point, after one covered point: both bars go on at the new scale
+// from what they showed, and the next step continues from there.
+void TestClock::resizeKeepsWhatTheBarsShow()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    auto f = startLesson({});
+    auto& lesson = f->lesson();
+    lesson.List_Ur(0).userSelect(0);  // 10 seconds
+    runSeconds(lesson, 11);
+    lesson.List_Ur(0).userSelect(2);
+    const int budget = lesson.Point_Time[3];
+    QVERIFY(budget >= 4);
+    runSeconds(lesson, 3);
+
+    lesson.form().userResized(width, height);
+
+    const double sx = width / 11880.0;
+    const double sy = height / 8190.0;
+    auto near = [](double actual, double expected, double slack) { return std::abs(actual - expected) <= slack; };
+    // Point bar: the yellow part has lost 3 of `budget` steps of its new full height; the grey
+    // part starts where it ends (the design gap of 5 twips) and reaches the frame's bottom.
+    const forms::Rect yellow = lesson.Shape_Lenta(0).geometry();
+    const forms::Rect grey = lesson.Shape_Lenta(1).geometry();
+    const double full = 5000 * sy;
+    const int step = static_cast<int>(std::lround(full)) / budget;
+    QVERIFY2(near(yellow.height, full - 3 * step, 2), qPrintable(QString::number(yellow.height)));
+    QVERIFY(near(grey.top, yellow.top + yellow.height + 5 * sy, 2));
+    QVERIFY(near(grey.top + grey.height, (5500 + 15) * sy, 2));
+    // Progress bar: one point's share of the new width is green, the rest red, up to the frame's
+    // right end.
+    const forms::Rect red = lesson.Shape_Lenta(2).geometry();
+    const forms::Rect green = lesson.Shape_Lenta(3).geometry();
+    const int share = static_cast<int>(std::lround(11000 * sx)) / lesson.Point_Count;
+    QVERIFY(near(green.width, 15 * sx + share, 2));
+    QVERIFY(near(red.left, 360 * sx + share, 2));
+    QVERIFY(near(red.left + red.width, (360 + 11000) * sx, 2));
+
+    // The next second and the next covered point go on at the new scale.
+    runSeconds(lesson, 1);
+    QVERIFY(near(lesson.Shape_Lenta(0).height(), full - 4 * step, 2));
+    QVERIFY(near(lesson.Shape_Lenta(1).top(), lesson.Shape_Lenta(0).top() + lesson.Shape_Lenta(0).height() + 5 * sy, 2));
+    runSeconds(lesson, budget - 4);
+    QCOMPARE(lesson.Point_Done[3], 1);
+    QVERIFY(near(lesson.Shape_Lenta(3).width(), 15 * sx + 2 * share, 2));
+    QVERIFY(near(lesson.Shape_Lenta(2).left(), 360 * sx + 2 * share, 2));
+    QVERIFY(near(lesson.Shape_Lenta(2).left() + lesson.Shape_Lenta(2).width(), (360 + 11000) * sx, 2));
 }
 
 QTEST_GUILESS_MAIN(TestClock)
