@@ -27,8 +27,9 @@ namespace h = package::holder;
 
 namespace {
 
-// The plan entry whose picture number a test sets (the third point's).
-constexpr int StructuredEntry = 4;
+// Storage index of the plan's third point ("1.2."), whose picture number a test sets; the shipped
+// plan stores its entries in number order after a header.
+constexpr int StructuredEntry = 3;
 
 // The lesson, started over an in-memory folder, with every window drawn by one desktop.
 struct DrawnLesson {
