@@ -2,8 +2,8 @@
 // startup must finish with the lesson in one of the states a file can leave it in; a broken
 // rule aborts, so the fuzzer keeps the input.
 
-#include "ConfigBuilder.h"
-#include "LessonFixture.h"
+#include "support/ConfigBuilder.h"
+#include "support/LessonFixture.h"
 
 #include <cstdint>
 #include <cstdio>

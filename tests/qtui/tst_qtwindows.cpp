@@ -1,6 +1,6 @@
 // The lesson's real windows drawn by the Qt view, offscreen: what the student sees and reaches
 // with the keyboard or a screen reader.
-#include "windows/LessonFixture.h"
+#include "support/LessonFixture.h"
 
 #include "qtui/QtDesktop.h"
 

@@ -1,6 +1,6 @@
 #include "setupui/SetupWindow.h"
 
-#include "LessonFixture.h"
+#include "support/LessonFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ConfigDescription.h"
 
-#include "ConfigBuilder.h"
-#include "LessonFixture.h"
+#include "support/ConfigBuilder.h"
+#include "support/LessonFixture.h"
 
 #include "package/Settings.h"
 #include "platform/Numbers.h"

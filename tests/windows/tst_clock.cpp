@@ -1,4 +1,4 @@
-#include "LessonFixture.h"
+#include "support/LessonFixture.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "ConfigBuilder.h"
-#include "LessonFixture.h"
+#include "support/ConfigBuilder.h"
+#include "support/LessonFixture.h"
 
 #include "package/Settings.h"
 #include "platform/Numbers.h"
