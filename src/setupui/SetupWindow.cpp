@@ -1,5 +1,7 @@
 #include "SetupWindow.h"
 
+#include "SetupStart.h"
+
 #include "package/Slots.h"
 #include "platform/Numbers.h"
 
@@ -110,8 +112,14 @@ QWidget* SetupWindow::buildSettingsTab()
     auto* open = named(new QPushButton(u"Отвори &папка…"_s), u"Отвори папка…"_s,
                        u"Избира друга папка и зарежда нейния конфигурационен файл"_s);
     connect(open, &QPushButton::clicked, this, &SetupWindow::chooseFolder);
+    // The teacher need not know where the menu's lesson plays to prepare it.
+    auto* menuFolder = named(new QPushButton(u"Папката на урока от &менюто"_s), u"Папката на урока от менюто"_s,
+                             u"Отваря папката, в която работи урокът, пуснат от менюто: посочената в "
+                             u"lesson-player.conf или папката с името на урока в документите"_s);
+    connect(menuFolder, &QPushButton::clicked, this, [this] { openMenuFolder(); });
     top->addWidget(m_folderLabel, 1);
     top->addWidget(open);
+    top->addWidget(menuFolder);
     layout->addLayout(top);
 
     m_verdict = named(new QLabel, u"Преценка на урока"_s, u"Дали урокът ще приеме файла с тези стойности и защо"_s);
@@ -359,7 +367,7 @@ bool SetupWindow::openFolder(const QString& folder)
         return false;
     m_folder = QDir(folder).absolutePath();
     const setup::Opened opened = setup::openFolder(m_model, m_folder);
-    m_folderLabel->setText(u"Папка: %1"_s.arg(QDir::toNativeSeparators(m_folder)));
+    showFolder();
     m_modified = false;
     setWindowModified(false);
     refreshAll();
@@ -367,6 +375,43 @@ bool SetupWindow::openFolder(const QString& folder)
     m_status->setText(opened.present ? u"Отворен е %1."_s.arg(m_model.fileName())
                                      : u"Файлът ще бъде създаден при запис."_s);
     return true;
+}
+
+bool SetupWindow::openMenuFolder()
+{
+    const lessonfolder::Choice choice = menuLessonFolder();
+    if (!choice.ok()) {
+        QString message = u"Папката на урока от менюто не може да бъде отворена: %1."_s.arg(choice.error);
+        for (const QString& problem : choice.problems)
+            message += u"\nНеизползвана настройка: "_s + problem;
+        m_status->setText(message);
+        QMessageBox::warning(this, windowTitle(), message);
+        return false;
+    }
+    if (!openFolder(choice.folder))
+        return false;  // the teacher kept the unsaved changes here
+    noteMenuFolder(choice);
+    return true;
+}
+
+void SetupWindow::noteMenuFolder(const lessonfolder::Choice& choice)
+{
+    m_menuFolder = choice;
+    showFolder();
+    if (!choice.problems.isEmpty())
+        m_status->setText(m_status->text() + u"\nНеизползвани настройки: "_s + choice.problems.join(u"; "_s));
+}
+
+void SetupWindow::showFolder()
+{
+    QString text = u"Папка: %1"_s.arg(QDir::toNativeSeparators(m_folder));
+    if (m_menuFolder.ok() && QDir(m_menuFolder.folder) == QDir(m_folder)) {
+        text += m_menuFolder.settingsFile.isEmpty()
+                    ? u"\nТук работи урокът, пуснат от менюто (папката с името на урока в документите)."_s
+                    : u"\nТук работи урокът, пуснат от менюто (така е посочено в %1)."_s.arg(
+                          QDir::toNativeSeparators(m_menuFolder.settingsFile));
+    }
+    m_folderLabel->setText(text);
 }
 
 void SetupWindow::refreshAll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LessonFolder.h"
 #include "setup/ClassAnswers.h"
 #include "setup/ConfigModel.h"
 
@@ -27,6 +28,12 @@ public:
 
     // Opens the configuration of `folder` (asking first about unsaved changes).
     bool openFolder(const QString& folder);
+    // Opens the folder the lesson started from the menu plays in, for this user (creating it as
+    // the player does); false when there is none, which a message box then explains.
+    bool openMenuFolder();
+    // Marks `choice`'s folder, now open, as the menu's lesson folder, naming where that comes
+    // from and the settings that were passed over.
+    void noteMenuFolder(const lessonfolder::Choice& choice);
     // Saves to the current folder; true when the player took the file.
     bool save();
     void openClass(const QString& folder);
@@ -47,6 +54,7 @@ private:
     QWidget* buildVersionPage();
     QWidget* buildClassTab();
 
+    void showFolder();
     void refreshAll();
     void refreshTasks();
     void refreshPoints();
@@ -64,6 +72,7 @@ private:
 
     setup::ConfigModel m_model;
     QString m_folder;
+    lessonfolder::Choice m_menuFolder;  // the menu's lesson folder, once known
     bool m_modified = false;
     bool m_refreshing = false;
 

@@ -2,7 +2,7 @@
 # The Debian package as a school would install it: builds it from a built tree with cpack,
 # unpacks it into a temporary root (never into the system), checks its files, its dependencies,
 # its desktop entries and AppStream metainfo, and starts the unpacked player under Xvfb the way
-# the menu entry starts it, and with a folder argument.
+# the menu entry starts it, and with a folder argument; likewise the teacher's setup program.
 #   package_test.sh CPACK BUILD_DIR SMOKE_SCRIPT HAVE_SETUP(0|1)
 # Exit codes: 0 pass, 1 fail, 77 skip (only when there is no Xvfb to run the player on).
 set -uo pipefail
@@ -23,7 +23,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "package_test: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
     exit 77
 fi
-for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli readelf; do
+for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli readelf xwininfo xprop; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (run script/deps test)"
 done
 
@@ -122,6 +122,22 @@ for wrong in "one two" "--no-such-option" "--lesson-folder $work"; do
         || fail "lesson-player $wrong: expected the usage and exit code 2, got $status: $(cat "$work/wrong.txt")"
 done
 
+# --- the unpacked setup program's command line --------------------------------------------------
+if [[ $have_setup == 1 ]]; then
+    setup=$root/usr/bin/lesson-setup
+    # Help needs no display.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$setup" --help >"$work/help.txt" 2>&1 \
+        || fail "lesson-setup --help failed: $(cat "$work/help.txt")"
+    grep -q -- '--lesson-folder' "$work/help.txt" || fail "lesson-setup --help does not tell the menu's way"
+    for wrong in "one two" "--no-such-option" "--lesson-folder $work"; do
+        # shellcheck disable=SC2086 # each case is a list of words
+        timeout 30 env QT_QPA_PLATFORM=offscreen "$setup" $wrong >"$work/wrong.txt" 2>&1
+        status=$?
+        ((status == 2)) && grep -q 'Употреба: lesson-setup' "$work/wrong.txt" \
+            || fail "lesson-setup $wrong: expected the usage and exit code 2, got $status: $(cat "$work/wrong.txt")"
+    done
+fi
+
 # --- the unpacked player, started as the menu starts it -----------------------------------------
 menu_exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.LessonPlayer.desktop")
 read -r -a menu_command <<<"$menu_exec"
@@ -174,5 +190,51 @@ run_player menu-setting "$configured_title" 0 "${menu_command[@]}"
 # A folder on the command line: the lesson plays there, not in the current folder.
 open_lesson "$work/given"
 run_player folder-argument "$configured_title" 0 "$player" "$work/given"
+
+# --- the unpacked setup program, started as the menu starts it ----------------------------------
+# run_setup NAME COMMAND...: on an X server of its own, with a fresh home, COMMAND must show the
+# setup window (caption "Учителски пулт – ...") within the smoke test's time.
+run_setup() {
+    local name=$1
+    shift
+    local home=$work/$name-home
+    mkdir -p "$home"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name.display" 2>"$work/$name.xvfb.log" &
+    local xvfb=$!
+    local display='' i
+    for ((i = 0; i < 100; i++)); do
+        display=$(head -n 1 "$work/$name.display")
+        [[ -n $display ]] && break
+        sleep 0.1
+    done
+    [[ $display =~ ^[0-9]+$ ]] || { kill "$xvfb"; fail "$name: Xvfb did not start"; }
+    (cd "$home" && exec env DISPLAY=":$display" QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+        XDG_CONFIG_DIRS="$work/$name-etc-xdg" "$@") >"$work/$name.log" 2>&1 &
+    local setup_pid=$! found='' id
+    local deadline=$((SECONDS + ${LESSON_SMOKE_TIMEOUT:-20}))
+    while ((SECONDS < deadline)) && [[ -z $found ]] && kill -0 "$setup_pid" 2>/dev/null; do
+        for id in $(DISPLAY=":$display" xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+            DISPLAY=":$display" xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+            DISPLAY=":$display" xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -q '= "Учителски пулт – ' && found=$id
+        done
+        sleep 0.2
+    done
+    kill "$setup_pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    wait "$setup_pid" "$xvfb" 2>/dev/null
+    [[ -n $found ]] || { cat "$work/$name.log" >&2; fail "$name: no setup window"; }
+    echo "package_test: $name: setup window $found is on screen"
+}
+
+if [[ $have_setup == 1 ]]; then
+    setup_exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.LessonSetup.desktop")
+    read -r -a setup_command <<<"$setup_exec"
+    [[ ${setup_command[0]} == lesson-setup ]] || fail "the setup menu entry does not start lesson-setup: $setup_exec"
+    setup_command[0]=$setup
+    # Nothing set: the setup program opens (and makes) the folder the lesson from the menu plays in.
+    run_setup setup-menu-first-start "${setup_command[@]}"
+    [[ -d "$work/setup-menu-first-start-home/Documents/Функция - основни характеристики" ]] \
+        || fail "the setup menu entry did not make the lesson's folder in the documents"
+fi
 
 echo "package_test: PASS"

@@ -3,9 +3,12 @@
 #include "support/LessonFixture.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -27,6 +30,38 @@ W* byName(QWidget& window, const QString& name)
     return nullptr;
 }
 
+// Points HOME and the XDG configuration places into `root` while it lives.
+class FreshUser {
+public:
+    explicit FreshUser(const QString& root)
+    {
+        for (const auto& [name, value] : {std::pair{"HOME", u"/home"_s}, {"XDG_CONFIG_HOME", u"/home/.config"_s},
+                                          {"XDG_CONFIG_DIRS", u"/etc-xdg"_s}}) {
+            m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qputenv(name, QFile::encodeName(root + value));
+        }
+    }
+    ~FreshUser()
+    {
+        for (const Saved& saved : m_saved) {
+            if (saved.wasSet)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+    FreshUser(const FreshUser&) = delete;
+    FreshUser& operator=(const FreshUser&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> m_saved;
+};
+
 }  // namespace
 
 class TestSetupWindow : public QObject {
@@ -36,6 +71,8 @@ private Q_SLOTS:
     void presetLevelSaveAndThePlayerTakesIt();
     void everyControlIsNamedAndDescribed();
     void classViewShowsTheSelectedText();
+    void menuFolderButtonOpensTheLessonFolder_data();
+    void menuFolderButtonOpensTheLessonFolder();
 };
 
 void TestSetupWindow::presetLevelSaveAndThePlayerTakesIt()
@@ -141,6 +178,60 @@ void TestSetupWindow::classViewShowsTheSelectedText()
     QFile csv(dir.filePath(u"отговори.csv"_s));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBF\xD0\xA3"));  // the mark, then "У"
+}
+
+void TestSetupWindow::menuFolderButtonOpensTheLessonFolder_data()
+{
+    QTest::addColumn<QByteArray>("userSetting");  // the user's lesson-player.conf; none when empty
+    QTest::addColumn<QString>("folder");          // expected, under the fresh home
+    QTest::addColumn<QString>("whereFrom");       // what the folder line says of it
+
+    QTest::newRow("nothing set: made in the documents")
+        << QByteArray() << u"Documents/Функция - основни характеристики"_s << u"в документите"_s;
+    QTest::newRow("the user's setting")
+        << QByteArray("folder = ~/класове/7б\n") << u"класове/7б"_s << u"lesson-player.conf"_s;
+}
+
+void TestSetupWindow::menuFolderButtonOpensTheLessonFolder()
+{
+    QFETCH(QByteArray, userSetting);
+    QFETCH(QString, folder);
+    QFETCH(QString, whereFrom);
+    QTemporaryDir root;
+    FreshUser user(root.path());
+    const QString home = root.filePath(u"home"_s);
+    QVERIFY(QDir().mkpath(home + u"/.config"_s));
+    if (!userSetting.isEmpty()) {
+        QFile setting(home + u"/.config/lesson-player.conf"_s);
+        QVERIFY(setting.open(QIODevice::WriteOnly));
+        setting.write(userSetting);
+    }
+    QTemporaryDir elsewhere;
+    setupui::SetupWindow window(elsewhere.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Reached and pressed with the keyboard; the teacher never types the path.
+    auto* button = byName<QPushButton>(window, u"Папката на урока от менюто"_s);
+    QVERIFY(button);
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+
+    QCOMPARE(window.folder(), home + u'/' + folder);
+    QVERIFY(QFileInfo(window.folder()).isDir());  // made, as the player makes it
+    const QString folderLine = byName<QLabel>(window, u"Папка на урока"_s)->text();
+    QVERIFY2(folderLine.contains(u"пуснат от менюто"_s) && folderLine.contains(whereFrom), qPrintable(folderLine));
+
+    // Saving writes the configuration file straight into that folder.
+    QTest::mouseClick(byName<QAbstractButton>(window, u"Изпит: без подсказки и решения"_s), Qt::LeftButton);
+    QTest::mouseClick(byName<QAbstractButton>(window, u"Запиши"_s), Qt::LeftButton);
+    QVERIFY2(window.statusText().contains(u"приложи всички стойности"_s), qPrintable(window.statusText()));
+    QVERIFY(QFileInfo::exists(home + u'/' + folder + u"/FUNC96.UFG"_s));
+
+    // Another folder is not the menu's.
+    window.openFolder(elsewhere.path());
+    QVERIFY(!byName<QLabel>(window, u"Папка на урока"_s)->text().contains(u"менюто"_s));
 }
 
 QTEST_MAIN(TestSetupWindow)
