@@ -448,7 +448,9 @@ void TasksWindow::Timer_n_Timer()
         return;
     }
     if (Task_Time_Left > 0) {
-        Task_Time_Left -= 0.1;
+        // Snapped to whole tenths: 0.1 has no exact binary form, and thousands of inexact steps
+        // would make the clock read a second short and the time spent a ragged number.
+        Task_Time_Left = std::round((Task_Time_Left - 0.1) * 10) / 10;
         const double shown = Task_Time_Left > 0 ? std::floor(Task_Time_Left) : 0;
         Chasownik_Label(0).setCaption(platform::writePlain(shown));
         Set_Task_Times(2);

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void noHintByTimeWithSlot5Off();
     void levelMultipliesTheBudget_data();
     void levelMultipliesTheBudget();
+    void clockShowsTheWholeSecondsLeft_data();
+    void clockShowsTheWholeSecondsLeft();
     void movingToAnotherTaskAsksAndKeepsAnswersApart();
     void harderTaskIsWarnedAbout();
     void returningKeepsTheAnswerAndSwapsTheClocksBack();
@@ -170,6 +172,36 @@ void TestTasks::levelMultipliesTheBudget()
     QCOMPARE(f->tasks().Task_Time_Left, seconds);
     tick(*f, 1);
     QCOMPARE(f->tasks().Chasownik_Label(0).caption(), QString::number(int(seconds) - 1));
+}
+
+void TestTasks::clockShowsTheWholeSecondsLeft_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("1 s") << 10;
+    QTest::newRow("10 s") << 100;
+    QTest::newRow("100 s") << 1000;
+    QTest::newRow("599 s") << 5990;
+    QTest::newRow("599.9 s") << 5999;
+}
+
+// Ten ticks are one second: after k whole seconds of a 600 s budget the clock reads 600 - k, and
+// the time spent is k, however many tenths were taken off on the way.
+void TestTasks::clockShowsTheWholeSecondsLeft()
+{
+    QFETCH(int, ticks);
+    auto f = started(std::move(plain().slot(25, 0).slot(5, 0).entry(2, 0, 1).entry(4, 0, 600)));
+    open(*f);
+    auto& tasks = f->tasks();
+    tick(*f, ticks);
+    QCOMPARE(tasks.Chasownik_Label(0).caption(), QString::number(600 - (ticks + 9) / 10));
+    QCOMPARE(tasks.Text_Un(5).text(), platform::writePlain(ticks / 10.0));
+    QVERIFY(!tasks.Text_Un(0).isLocked());
+    // The budget is spent after exactly 6000 ticks; the tick after that locks the answer.
+    tick(*f, 6000 - ticks);
+    QCOMPARE(tasks.Chasownik_Label(0).caption(), u"0"_s);
+    QVERIFY(!tasks.Text_Un(0).isLocked());
+    tick(*f, 1);
+    QVERIFY(tasks.Text_Un(0).isLocked());
 }
 
 void TestTasks::movingToAnotherTaskAsksAndKeepsAnswersApart()
