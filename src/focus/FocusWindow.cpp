@@ -98,9 +98,9 @@ void FocusWindow::Form_Load()
 {
     m_Obsho_Pole->setFontSize(platform::readNumber(m_List_font->item(0)));
     const forms::ListBox& appearance = m_tasks.List_Un(2);
-    m_Obsho_Pole->setBackColour(colourItem(appearance, 7));
-    m_Obsho_Pole->setForeColour(colourItem(appearance, 11));
-    m_form.setBackColour(colourItem(appearance, 3));
+    m_Obsho_Pole->setBackColour(colourItem(appearance, tasks::look::BoxBackColour));
+    m_Obsho_Pole->setForeColour(colourItem(appearance, tasks::look::BoxTextColour));
+    m_form.setBackColour(colourItem(appearance, tasks::look::WindowColour));
     Layout_Focus_View();
 }
 

@@ -34,6 +34,7 @@ constexpr forms::Colour HeadingBack = rgb(192, 0, 0);
 constexpr forms::Colour HeadingText = rgb(255, 255, 255);
 
 namespace h = package::holder;
+using package::Slot;
 
 // Whole number from a fractional one, halves to even, kept inside 16 bits.
 std::int16_t toInt16(double value)
@@ -326,6 +327,11 @@ forms::MenuItem& LessonWindow::awtori(int i)
     return *m_awtori.at(static_cast<size_t>(i));
 }
 
+int LessonWindow::Read_Setting(Slot slot) const
+{
+    return Read_Setting(package::slotNumber(slot));
+}
+
 int LessonWindow::Read_Setting(int n) const
 {
     return package::settingValue(m_Otgowori->items(), n);
@@ -366,7 +372,7 @@ void LessonWindow::Form_Load()
     }
     Point_Done[0] = static_cast<std::uint8_t>(Point_Count);
 
-    if (Read_Setting(16) < 1)
+    if (Read_Setting(Slot::TasksFromStart) < 1)
         mnu_Wyprosi().setEnabled(false);
 
     m_form.setCaption(caption());
@@ -375,7 +381,7 @@ void LessonWindow::Form_Load()
     Picture_Source = 0;
     Fill_Plan_List();
 
-    if (Read_Setting(14) == 1)
+    if (Read_Setting(Slot::MoreTasksMenu) == 1)
         m_tasks.mnu_All_zadachi().setEnabled(true);
 
     setRunningTaskMarker(0);
@@ -383,10 +389,10 @@ void LessonWindow::Form_Load()
 
 QString LessonWindow::caption() const
 {
-    const QStringList& identity = m_List_Ur[3]->items();
-    const double version = platform::readNumber(identity.value(3)) / 100.0;
+    const QStringList& items = m_List_Ur[3]->items();
+    const double version = platform::readNumber(items.value(identity::Version)) / 100.0;
     return StoredCaption + u' ' + m_package.item(h::Plan_Sorel, 0, 0) + u"  Версия "_s
-           + platform::writeSigned(version) + u" от "_s + identity.value(10);
+           + platform::writeSigned(version) + u" от "_s + items.value(identity::Issued);
 }
 
 void LessonWindow::Izhod_Click()
@@ -413,12 +419,12 @@ QString LessonWindow::answersRecordText() const
 
 bool LessonWindow::Write_Answers_Record()
 {
-    if (Read_Setting(12) < 1)
+    if (Read_Setting(Slot::AnswersRecord) < 1)
         return true;
     const std::uint8_t drive = Current_Drive_Type();
     if (drive < 1 || drive > 2)
         return true;
-    const QString name = m_package.item(h::Adresi, 0, Read_Setting(31) == 1 ? 0 : 1);
+    const QString name = m_package.item(h::Adresi, 0, Read_Setting(Slot::TaskTextsScrambled) == 1 ? 0 : 1);
     QString record = answersRecordText();
 
     // The record is settled before anything ends: characters the code page cannot hold are
@@ -493,8 +499,8 @@ void LessonWindow::Read_Configuration_File()
         Greska_Otgowor1(3);
         return;
     }
-    List_Ur(3).setItem(1, Unscramble_Short_Text());
-    if (List_Ur(3).item(1) != identifier) {
+    List_Ur(3).setItem(identity::LessonIdentifier, Unscramble_Short_Text());
+    if (List_Ur(3).item(identity::LessonIdentifier) != identifier) {
         Greska_Otgowor1(1);
         return;
     }
@@ -554,15 +560,15 @@ void LessonWindow::Apply_Configuration_Record(int w)
         QStringList& hints = m_package.list(h::Wremena, 0);
         for (int i = 0; i < std::min(taskCount, config::EntryCount); ++i)
             hints[i + 1] = QString::number(e[static_cast<size_t>(i)]);
-        List_Ur(3).setItem(3, platform::writeSigned(n));
+        List_Ur(3).setItem(identity::Version, platform::writeSigned(n));
         break;
     }
     case 4: {
         QStringList& budgets = m_package.list(h::Wremena, 1);
         for (int i = 0; i < std::min(taskCount, config::EntryCount); ++i)
             budgets[i + 1] = QString::number(e[static_cast<size_t>(i)]);
-        List_Ur(3).setItem(1, Unscramble_Short_Text());
-        List_Ur(3).setItem(10, platform::writeSigned(n));
+        List_Ur(3).setItem(identity::LessonIdentifier, Unscramble_Short_Text());
+        List_Ur(3).setItem(identity::Issued, platform::writeSigned(n));
         break;
     }
     case 5: {
@@ -583,50 +589,55 @@ void LessonWindow::Apply_Configuration_Record(int w)
 
 void LessonWindow::Apply_Settings()
 {
-    if (Read_Setting(1) < 1)
+    if (Read_Setting(Slot::TaskList) < 1)
         m_tasks.List_Un(1).setEnabled(false);
-    if (Read_Setting(3) < 1)
+    if (Read_Setting(Slot::TaskClockShown) < 1)
         m_tasks.Chasownik_Label(0).setVisible(false);
 
     Fill_Term_List();
 
-    if (Read_Setting(4) < 1) {
+    if (Read_Setting(Slot::Dictionary) < 1) {
         m_tasks.List_Un(0).setEnabled(false);
         m_tasks.Text_Un(1).setText(DictionaryLockedText);
     } else {
         m_tasks.List_Un(0).setListIndex(lastChosenTerm());
     }
 
-    // Slot 5 off would align the hint-time list's selection with the budget list's; the time
+    // The hints-by-time slot off would align the hint-time list's selection with the budget list's; the time
     // lists carry no selection in this program (nothing reads one), so there is nothing to align.
 
-    if (Read_Setting(7) < 1)
+    if (Read_Setting(Slot::ColourAndFontMenu) < 1)
         mnu_Cwqt().setEnabled(false);
-    if (Read_Setting(8) < 1)
+    if (Read_Setting(Slot::ChooserLevels) < 1)
         m_chooser.Wremena(3).setEnabled(false);
-    if (Read_Setting(26) < 1)
+    if (Read_Setting(Slot::ChooserKinds) < 1)
         m_chooser.Wremena(5).setEnabled(false);
-    if (Read_Setting(9) < 1)
+    if (Read_Setting(Slot::ExtraMaterial) < 1)
         Sydyrv_pla(1).setEnabled(false);
-    if (Read_Setting(10) < 1) {
+    if (Read_Setting(Slot::Plan) < 1) {
         List_Ur(0).setEnabled(false);
         Text_U(1).setText(PlanLockedText);
     }
-    if (Read_Setting(11) < 1)
+    if (Read_Setting(Slot::SaveAnswerOnly) < 1)
         m_tasks.mnu_ZapReshen(2).setEnabled(false);
-    if (Read_Setting(13) < 1) {
+    if (Read_Setting(Slot::PointBar) < 1) {
         Shape_Lenta(0).setVisible(false);
         Shape_Lenta(1).setVisible(false);
     }
 
-    // Slot 15 settles the entry both ways, whatever the tasks window's load step decided.
-    const bool conditionAndAnswer = Read_Setting(15) >= 1;
+    // The condition-and-answer slot settles the entry both ways, whatever the tasks window's load step decided.
+    const bool conditionAndAnswer = Read_Setting(Slot::SaveConditionAndAnswer) >= 1;
     m_tasks.mnu_ZapReshen(1).setVisible(conditionAndAnswer);
     m_tasks.mnu_ZapReshen(1).setEnabled(conditionAndAnswer);
 
-    // Slots 19 to 23 each close two information entries: slot 16 + i closes i and i + 2.
-    for (int i = 3; i <= 7; ++i) {
-        if (Read_Setting(16 + i) < 1) {
+    // Slots 19 to 23 each close two information entries: the one they name and the one two on.
+    const std::pair<Slot, int> informationSlots[] = {{Slot::InfoStandardsAndProgress, 3},
+                                                     {Slot::InfoDuration, 4},
+                                                     {Slot::InfoInnerLinks, 5},
+                                                     {Slot::InfoAids, 6},
+                                                     {Slot::InfoCourse, 7}};
+    for (const auto& [slot, i] : informationSlots) {
+        if (Read_Setting(slot) < 1) {
             Sydyrv_pla(i).setEnabled(false);
             Sydyrv_pla(i + 2).setEnabled(false);
         }
@@ -635,7 +646,7 @@ void LessonWindow::Apply_Settings()
         if (m_package.text(h::Dopyln_M, i).isEmpty())
             Sydyrv_pla(i).setEnabled(false);
     }
-    if (Read_Setting(24) < 1) {
+    if (Read_Setting(Slot::FocusView) < 1) {
         mnu_Fokus().setEnabled(false);
         m_tasks.mnu_Pylen_Ekran().setEnabled(false);
     }
@@ -736,46 +747,46 @@ void LessonWindow::Form_Resize()
     if (Point_Time[0] != 0 && p >= 1 && p <= MaxPoints)
         used = std::clamp(Strip_Steps - Point_Time[static_cast<size_t>(p)], 0, std::max<int>(Strip_Steps, 0));
     for (int second = 0; second < used; ++second) {
-        g[12] -= g[20];
-        g[15] -= g[20];
-        if (g[15] < 1)
-            g[15] = 0;
-        g[16] += g[20];
+        g[strip::ElapsedTop] -= g[strip::SecondStep];
+        g[strip::RemainingHeight] -= g[strip::SecondStep];
+        if (g[strip::RemainingHeight] < 1)
+            g[strip::RemainingHeight] = 0;
+        g[strip::ElapsedHeight] += g[strip::SecondStep];
     }
-    Shape_Lenta(0).setHeight(whole(g[15]));
-    Shape_Lenta(1).setTop(whole(g[12]));
-    Shape_Lenta(1).setHeight(whole(g[16]));
+    Shape_Lenta(0).setHeight(whole(g[strip::RemainingHeight]));
+    Shape_Lenta(1).setTop(whole(g[strip::ElapsedTop]));
+    Shape_Lenta(1).setHeight(whole(g[strip::ElapsedHeight]));
 
-    const float covered = g[29];
+    const float covered = g[strip::PointsCovered];
     measureProgressBar(pointBarRow + 2);
     for (float step = 0; step < covered; ++step) {
-        g[29] += 1;
-        g[21] += g[30];
-        g[25] -= g[30];
-        if (g[25] < 10)
-            g[25] = 0;
-        g[26] += g[30];
+        g[strip::PointsCovered] += 1;
+        g[strip::MaterialLeft] += g[strip::PointStep];
+        g[strip::MaterialWidth] -= g[strip::PointStep];
+        if (g[strip::MaterialWidth] < 10)
+            g[strip::MaterialWidth] = 0;
+        g[strip::CoveredWidth] += g[strip::PointStep];
     }
-    Shape_Lenta(2).setLeft(whole(g[21]));
-    Shape_Lenta(2).setWidth(whole(g[25]));
-    Shape_Lenta(3).setWidth(whole(g[26]));
+    Shape_Lenta(2).setLeft(whole(g[strip::MaterialLeft]));
+    Shape_Lenta(2).setWidth(whole(g[strip::MaterialWidth]));
+    Shape_Lenta(3).setWidth(whole(g[strip::CoveredWidth]));
 }
 
 void LessonWindow::Set_Point_Bar(int row)
 {
     const auto sh = static_cast<float>(m_form.clientHeight());
     const auto r = static_cast<size_t>(row);
-    Strip_Geometry[12] = sh / Layout_Table[r + 1][1];
-    Strip_Geometry[15] = sh / Layout_Table[r][3];
-    Strip_Geometry[16] = sh / Layout_Table[r + 1][3];
+    Strip_Geometry[strip::ElapsedTop] = sh / Layout_Table[r + 1][1];
+    Strip_Geometry[strip::RemainingHeight] = sh / Layout_Table[r][3];
+    Strip_Geometry[strip::ElapsedHeight] = sh / Layout_Table[r + 1][3];
     // A budget below one second is outside the lesson's data; never divide by it.
-    Strip_Geometry[20] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[15]))
+    Strip_Geometry[strip::SecondStep] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[strip::RemainingHeight]))
                                             / std::max<long>(Strip_Steps, 1));
 }
 
 void LessonWindow::Init_Progress_Bar()
 {
-    if (Read_Setting(13) > 0)
+    if (Read_Setting(Slot::PointBar) > 0)
         Strip_Steps = 10;
     Set_Point_Bar(Strip_Row);
     Strip_Row = static_cast<std::uint8_t>(Strip_Row + 2);
@@ -786,18 +797,18 @@ void LessonWindow::measureProgressBar(int row)
 {
     const auto sw = static_cast<float>(m_form.clientWidth());
     const auto r = static_cast<size_t>(row);
-    Strip_Geometry[21] = sw / Layout_Table[r][0];
-    Strip_Geometry[25] = sw / Layout_Table[r][2];
-    Strip_Geometry[26] = sw / Layout_Table[r + 1][2];
-    Strip_Geometry[29] = 0;
+    Strip_Geometry[strip::MaterialLeft] = sw / Layout_Table[r][0];
+    Strip_Geometry[strip::MaterialWidth] = sw / Layout_Table[r][2];
+    Strip_Geometry[strip::CoveredWidth] = sw / Layout_Table[r + 1][2];
+    Strip_Geometry[strip::PointsCovered] = 0;
     // Each covered point moves the same width from red to green.
-    Strip_Geometry[30] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[25]))
+    Strip_Geometry[strip::PointStep] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[strip::MaterialWidth]))
                                             / std::max<long>(Point_Count, 1));
 }
 
 void LessonWindow::List_Ur_Click()
 {
-    if (Read_Setting(10) < 1)
+    if (Read_Setting(Slot::Plan) < 1)
         return;
     const QStringList& plan = m_package.list(h::Plan_Sorel, 0);
     const auto n = static_cast<int>(plan.size()) - 1;
@@ -829,7 +840,7 @@ void LessonWindow::List_Ur_Click()
 
     const auto pk = static_cast<size_t>(k);
     if (Point_Done[pk] == 0) {
-        const std::int16_t t = Read_Setting(18) < 1
+        const std::int16_t t = Read_Setting(Slot::ResumePoint) < 1
                                    ? toInt16(platform::readNumber(m_package.item(h::Wremena, 2, k)))
                                    : Point_Time[pk];
         Point_Time[pk] = t;
@@ -844,7 +855,7 @@ void LessonWindow::List_Ur_Click()
         }
     }
 
-    if (Read_Setting(17) < 1)
+    if (Read_Setting(Slot::PlanWhilePointRuns) < 1)
         List_Ur(0).setEnabled(false);
 }
 
@@ -868,7 +879,7 @@ void LessonWindow::Clock_Second()
         Stop_Point_Bar();
         return;
     }
-    if (Read_Setting(13) > 0) {
+    if (Read_Setting(Slot::PointBar) > 0) {
         Shape_Lenta(0).setVisible(true);
         Shape_Lenta(1).setVisible(true);
         mnu_Wyprosi().setEnabled(false);
@@ -876,15 +887,15 @@ void LessonWindow::Clock_Second()
     --Point_Time[pp];
 
     auto& g = Strip_Geometry;
-    g[12] -= g[20];
-    g[15] -= g[20];
-    if (g[15] < 1)
-        g[15] = 0;
-    g[16] += g[20];
+    g[strip::ElapsedTop] -= g[strip::SecondStep];
+    g[strip::RemainingHeight] -= g[strip::SecondStep];
+    if (g[strip::RemainingHeight] < 1)
+        g[strip::RemainingHeight] = 0;
+    g[strip::ElapsedHeight] += g[strip::SecondStep];
     auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
-    Shape_Lenta(0).setHeight(whole(g[15]));
-    Shape_Lenta(1).setTop(whole(g[12]));
-    Shape_Lenta(1).setHeight(whole(g[16]));
+    Shape_Lenta(0).setHeight(whole(g[strip::RemainingHeight]));
+    Shape_Lenta(1).setTop(whole(g[strip::ElapsedTop]));
+    Shape_Lenta(1).setHeight(whole(g[strip::ElapsedHeight]));
 
     // The bar stays on screen until the next second hides it.
     if (Point_Time[pp] == 0)
@@ -898,7 +909,7 @@ void LessonWindow::Point_Covered(int p)
         --Point_Done[0];
     if (Point_Done[0] == 0)
         mnu_Wyprosi().setEnabled(true);
-    if (Read_Setting(16) == 1)
+    if (Read_Setting(Slot::TasksFromStart) == 1)
         mnu_Wyprosi().setEnabled(true);
     Advance_Progress();
 }
@@ -912,7 +923,7 @@ void LessonWindow::Stop_Point_Bar()
 
 void LessonWindow::Advance_Progress()
 {
-    if (Read_Setting(19) < 1) {
+    if (Read_Setting(Slot::InfoStandardsAndProgress) < 1) {
         Shape_Lenta(2).setVisible(false);
         Shape_Lenta(3).setVisible(false);
         return;
@@ -923,20 +934,20 @@ void LessonWindow::Advance_Progress()
         u" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната (червената) оставащият "_s);
 
     auto& g = Strip_Geometry;
-    if (g[29] > static_cast<float>(Point_Count - 1))
+    if (g[strip::PointsCovered] > static_cast<float>(Point_Count - 1))
         return;
-    g[29] += 1;
-    g[21] += g[30];
-    g[25] -= g[30];
-    if (g[25] < 10) {
-        g[25] = 0;
+    g[strip::PointsCovered] += 1;
+    g[strip::MaterialLeft] += g[strip::PointStep];
+    g[strip::MaterialWidth] -= g[strip::PointStep];
+    if (g[strip::MaterialWidth] < 10) {
+        g[strip::MaterialWidth] = 0;
         Shape_Lenta(2).setVisible(false);
     }
-    g[26] += g[30];
+    g[strip::CoveredWidth] += g[strip::PointStep];
     auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
-    Shape_Lenta(2).setLeft(whole(g[21]));
-    Shape_Lenta(2).setWidth(whole(g[25]));
-    Shape_Lenta(3).setWidth(whole(g[26]));
+    Shape_Lenta(2).setLeft(whole(g[strip::MaterialLeft]));
+    Shape_Lenta(2).setWidth(whole(g[strip::MaterialWidth]));
+    Shape_Lenta(3).setWidth(whole(g[strip::CoveredWidth]));
 }
 
 void LessonWindow::Sydyrv_pla_Click(int i)
@@ -1031,13 +1042,13 @@ void LessonWindow::Prepare_Appearance()
 {
     forms::ListBox& look = m_tasks.List_Un(2);
     const forms::TextBox& box = Text_U(0);
-    look.setItem(1, box.fontName());
+    look.setItem(tasks::look::FontName, box.fontName());
     // Decimal text with '.', so that the number reader takes the whole size back.
-    look.setItem(2, platform::writePlain(std::round(box.fontSize() * 10000.0) / 10000.0));
-    look.setItem(3, QString::number(m_form.backColour()));
-    look.setItem(11, QString::number(box.foreColour()));
-    look.setItem(7, QString::number(box.backColour()));
-    look.setItem(15, QString::number(Label_U(3).backColour()));
+    look.setItem(tasks::look::FontSize, platform::writePlain(std::round(box.fontSize() * 10000.0) / 10000.0));
+    look.setItem(tasks::look::WindowColour, QString::number(m_form.backColour()));
+    look.setItem(tasks::look::BoxTextColour, QString::number(box.foreColour()));
+    look.setItem(tasks::look::BoxBackColour, QString::number(box.backColour()));
+    look.setItem(tasks::look::ButtonColour, QString::number(Label_U(3).backColour()));
     if (m_appearance)
         m_appearance->form().show();
 }

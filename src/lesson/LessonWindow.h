@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "package/ConfigFile.h"
+#include "package/Slots.h"
 
 #include <QString>
 #include <array>
@@ -29,6 +30,26 @@ class FocusWindow;
 namespace lesson {
 
 class PictureWindow;
+
+// Entries of `Strip_Geometry`, the bars' live measures in twips; the other entries are unused.
+namespace strip {
+enum Entry : std::size_t {
+    ElapsedTop = 12,       // top of `Shape_Lenta(1)`, the point's time used
+    RemainingHeight = 15,  // height of `Shape_Lenta(0)`, the point's time left
+    ElapsedHeight = 16,    // height of `Shape_Lenta(1)`
+    SecondStep = 20,       // what one second of the point moves from time left to time used
+    MaterialLeft = 21,     // left of `Shape_Lenta(2)`, the plan's material still to come
+    MaterialWidth = 25,    // width of `Shape_Lenta(2)`
+    CoveredWidth = 26,     // width of `Shape_Lenta(3)`, the material covered
+    PointsCovered = 29,    // points counted into the progress bar
+    PointStep = 30,        // what one covered point moves from material to come to covered
+};
+}  // namespace strip
+
+// Items of the identity list `List_Ur(3)` that the lesson writes from the configuration file.
+namespace identity {
+enum Item { LessonIdentifier = 1, Version = 3, Issued = 10 };
+}
 
 // The lesson window `Sorel`: the startup window. Its load step brings the whole lesson up; it
 // lives for the whole run.
@@ -72,7 +93,9 @@ public:
     forms::MenuItem& awtor0() { return *m_awtor0; }
     forms::MenuItem& awtori(int i);
 
-    // Value of settings slot n from this window's copy of the register.
+    // Value of a settings slot from this window's copy of the register.
+    int Read_Setting(package::Slot slot) const;
+    // The same by number (1..40), for code that walks every slot, such as the teacher's checks.
     int Read_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
     // of the codes that have one.

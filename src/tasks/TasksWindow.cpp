@@ -26,6 +26,8 @@ const QString TasksWindow::StoredCaption = u"Задачи и речник към
 const QString TasksWindow::HintNotice = u"Имате достъп до допълнително упътване за въпроса"_s;
 const QString TasksWindow::SolutionRefused = u"Нямате достъп за раглеждане на решението!"_s;
 
+using package::Slot;
+
 namespace {
 
 constexpr forms::Colour WindowBack = rgb(128, 0, 0);
@@ -206,6 +208,11 @@ forms::MenuItem& TasksWindow::mnu_ZapReshen(int i)
     return *m_mnu_ZapReshen.at(static_cast<size_t>(i));
 }
 
+int TasksWindow::Read_Task_Setting(Slot slot) const
+{
+    return Read_Task_Setting(package::slotNumber(slot));
+}
+
 int TasksWindow::Read_Task_Setting(int n) const
 {
     return package::settingValue(m_List_Un[4]->items(), n);
@@ -244,7 +251,7 @@ bool TasksWindow::takeFocusAnswer(int task, const QString& text)
 void TasksWindow::Text_Un_GotFocus(int index)
 {
     const auto normal = static_cast<forms::Colour>(
-        platform::roundHalfEven(platform::readNumber(m_List_Un[2]->item(7))));
+        platform::roundHalfEven(platform::readNumber(m_List_Un[2]->item(look::BoxBackColour))));
     for (int i = 0; i <= 4; ++i)
         Text_Un(i).setBackColour(i == index ? FocusHighlight : normal);
     Focused_Box = static_cast<std::uint8_t>(index);
@@ -267,7 +274,7 @@ void TasksWindow::Form_Load()
     Text_Un_GotFocus(2);
     // The register still holds its shipped contents here; the lesson window settles this entry
     // once the configuration has been read.
-    if (Read_Task_Setting(15) < 1)
+    if (Read_Task_Setting(Slot::SaveConditionAndAnswer) < 1)
         mnu_ZapReshen(1).setEnabled(false);
 }
 
@@ -327,7 +334,7 @@ bool TasksWindow::Confirm_Task_Change()
 bool TasksWindow::confirmHarderTask(int t)
 {
     namespace h = package::holder;
-    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(25) > 0)
+    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(Slot::WarnHarderTask) > 0)
         return Greska_Otgowor2(3) == u"Yes"_s;
     return true;
 }
@@ -401,7 +408,7 @@ void TasksWindow::Picture_Un_Click()
 
 QString TasksWindow::Fn_Decrypt(const QString& text) const
 {
-    if (Read_Task_Setting(31) < 1 || text.isEmpty())
+    if (Read_Task_Setting(Slot::TaskTextsScrambled) < 1 || text.isEmpty())
         return text;
     QString reversed = text;
     std::reverse(reversed.begin(), reversed.end());
@@ -454,8 +461,8 @@ void TasksWindow::Timer_n_Timer()
         Set_Task_Times(2);
         const double elapsed = number(h::Wremena, 1, t) - Task_Time_Left;
         Text_Un(5).setText(platform::writePlain(elapsed));
-        // Slot 5 is read whole from the lesson's copy of the register.
-        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson->Otgowori(2).item(5)));
+        // The hints-by-time slot is read whole from the lesson's copy of the register.
+        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson->Otgowori(2).item(package::slotNumber(Slot::HintsByTime))));
         if (elapsed - Hint_Threshold > -1 && hintsByTime > 0) {
             Release_Hint();
             m_package.list(h::Wremena, 0)[t] = u"0"_s;
@@ -467,7 +474,7 @@ void TasksWindow::Timer_n_Timer()
 
 void TasksWindow::fillSolutionBox(int t)
 {
-    if (Read_Task_Setting(6) < 1 && t > 1)
+    if (Read_Task_Setting(Slot::AuthorSolutions) < 1 && t > 1)
         Text_Un(3).setText(SolutionRefused);
     else
         Show_Author_Solution();
@@ -490,7 +497,7 @@ void TasksWindow::Release_Hint()
         return;
     const int t = selectedTask();
     const QString notice = HintNotice + u"\r\n"_s;
-    const int hintLine = Read_Task_Setting(31) > 0 ? 1 : 0;
+    const int hintLine = Read_Task_Setting(Slot::TaskTextsScrambled) > 0 ? 1 : 0;
     Text_Un(4).setText(notice + u"\r\n"_s + Fn_Decrypt(m_package.item(h::Uslowie_L, t, hintLine)));
 }
 

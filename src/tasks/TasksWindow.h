@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "package/Slots.h"
 
 #include <QString>
 #include <array>
@@ -23,6 +24,16 @@ class FocusWindow;
 namespace tasks {
 
 class ChooserWindow;
+
+// Items of the appearance list `List_Un(2)`; item 0 is a note. After the font come four colour
+// groups (0 window background, 1 text box background, 2 text box letters, 3 buttons), each its
+// colour followed by that colour's red, green and blue parts.
+namespace look {
+enum Item { FontName = 1, FontSize = 2, WindowColour = 3, BoxBackColour = 7, BoxTextColour = 11, ButtonColour = 15 };
+constexpr int groupColour(int group) { return 4 * group + 3; }
+// part: 0 red, 1 green, 2 blue.
+constexpr int groupPart(int group, int part) { return 4 * group + 4 + part; }
+}  // namespace look
 
 // The key of the scrambled storage of task lines: a counter running round this cycle, plus the
 // offset, combined with each character's code. The shipped lesson stores its lines plain.
@@ -96,7 +107,9 @@ public:
     // and its answer field open; false otherwise.
     bool takeFocusAnswer(int task, const QString& text);
 
-    // Value of settings slot n from this window's copy of the register, `List_Un(4)`.
+    // Value of a settings slot from this window's copy of the register, `List_Un(4)`.
+    int Read_Task_Setting(package::Slot slot) const;
+    // The same by number (1..40), for code that walks every slot.
     int Read_Task_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
     // of the codes that have one. The task clock stands still while a box is open.
