@@ -77,8 +77,8 @@ const QStringList Sizes = {u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u
 }  // namespace
 
 AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks,
-                                   platform::ScreenFonts& fonts)
-    : m_lesson(lesson), m_tasks(tasks), m_fonts(fonts)
+                                   focus::FocusWindow& focusView, platform::ScreenFonts& fonts)
+    : m_lesson(lesson), m_tasks(tasks), m_fonts(fonts), m_focusView(focusView)
 {
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(5535, 4710);
@@ -376,10 +376,8 @@ void AppearanceWindow::mnu_zapis_Click()
     const forms::Colour windowBack = colourItem(look::WindowColour);
     m_lesson.form().setBackColour(windowBack);
     m_tasks.form().setBackColour(windowBack);
-    if (m_focusView) {
-        m_focusView->form().load();
-        m_focusView->form().setBackColour(windowBack);
-    }
+    m_focusView.form().load();
+    m_focusView.form().setBackColour(windowBack);
     for (forms::Control* control : {static_cast<forms::Control*>(&m_lesson.Label_U(1)),
                                     static_cast<forms::Control*>(&m_lesson.Label_U(2)),
                                     static_cast<forms::Control*>(&m_lesson.Picture_Ur(0)),
@@ -393,8 +391,7 @@ void AppearanceWindow::mnu_zapis_Click()
     // The text boxes and the plan list; the focus view's field takes the colours only.
     std::vector<forms::Control*> boxes = {&m_lesson.Text_U(0), &m_lesson.Text_U(1), &m_lesson.List_Ur(0)};
     std::vector<forms::Control*> coloured = boxes;
-    if (m_focusView)
-        coloured.push_back(&m_focusView->Obsho_Pole());
+    coloured.push_back(&m_focusView.Obsho_Pole());
     for (int i = 0; i <= 4; ++i) {
         boxes.push_back(&m_tasks.Text_Un(i));
         coloured.push_back(&m_tasks.Text_Un(i));

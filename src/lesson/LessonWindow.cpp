@@ -46,15 +46,19 @@ std::int16_t toInt16(double value)
 }  // namespace
 
 LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks,
-                           tasks::ChooserWindow& chooser, PictureWindow& pictures, platform::Directory& directory,
-                           platform::MessageBoxes& messages, platform::Terminator& terminator)
+                           tasks::ChooserWindow& chooser, PictureWindow& pictures,
+                           appearance::AppearanceWindow& appearance, focus::FocusWindow& focus,
+                           platform::Directory& directory, platform::MessageBoxes& messages,
+                           platform::Terminator& terminator)
     : m_package(package),
       m_tasks(tasks),
       m_chooser(chooser),
       m_pictures(pictures),
+      m_appearance(appearance),
       m_directory(directory),
       m_messages(messages),
-      m_terminator(terminator)
+      m_terminator(terminator),
+      m_focus(focus)
 {
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(11880, 8190);
@@ -1017,25 +1021,22 @@ void LessonWindow::mnu_Wyprosi_Click()
 
 void LessonWindow::mnu_Fokus_Click()
 {
-    if (!m_focus)
-        return;
     // The text goes through the spare box, as the tasks window's goes through its transfer field.
     Text_U(2).setText(Text_U(1).text());
-    m_focus->Show_Text(Text_U(2).text(), /*editable=*/false);
+    m_focus.Show_Text(Text_U(2).text(), /*editable=*/false);
 }
 
 void LessonWindow::mnu_Cwqt_Click()
 {
     // An open colour window holds the student's unsaved mix: seeding the list again would make
     // "Запис" apply colours that the window no longer shows. It only comes to the front.
-    if (m_appearance && m_appearance->form().isVisible()) {
-        m_appearance->form().show();
+    if (m_appearance.form().isVisible()) {
+        m_appearance.form().show();
         return;
     }
     Prepare_Appearance();
     // Already shown by the step above; showing again only brings it to the front.
-    if (m_appearance)
-        m_appearance->form().show();
+    m_appearance.form().show();
 }
 
 void LessonWindow::Prepare_Appearance()
@@ -1049,8 +1050,7 @@ void LessonWindow::Prepare_Appearance()
     look.setItem(tasks::look::BoxTextColour, QString::number(box.foreColour()));
     look.setItem(tasks::look::BoxBackColour, QString::number(box.backColour()));
     look.setItem(tasks::look::ButtonColour, QString::number(Label_U(3).backColour()));
-    if (m_appearance)
-        m_appearance->form().show();
+    m_appearance.form().show();
 }
 
 }  // namespace lesson

@@ -55,8 +55,11 @@ enum Item { LessonIdentifier = 1, Version = 3, Issued = 10 };
 // lives for the whole run.
 class LessonWindow {
 public:
+    // The other windows are references held for the whole run; none of them is used before the
+    // lesson loads, so `Session` may hand over windows it has not finished making yet.
     LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks, tasks::ChooserWindow& chooser,
-                 PictureWindow& pictures, platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
+                 PictureWindow& pictures, appearance::AppearanceWindow& appearance, focus::FocusWindow& focus,
+                 platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
     LessonWindow(const LessonWindow&) = delete;
     LessonWindow& operator=(const LessonWindow&) = delete;
 
@@ -131,7 +134,6 @@ public:
     // The full-size picture window, shared with the tasks window.
     PictureWindow& pictureWindow() { return m_pictures; }
     // The colour and font window: seeded with this window's look and shown.
-    void attachAppearance(appearance::AppearanceWindow& window) { m_appearance = &window; }
     void mnu_Cwqt_Click();
     // Leaving the lesson: asks, writes the answers record, ends the program. Only a written
     // record or the student's own choice ends it; otherwise the lesson goes on as it was.
@@ -142,7 +144,6 @@ public:
     // The record's text, answers exactly as typed.
     QString answersRecordText() const;
     // The focus view, showing the current point's text.
-    void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
     void mnu_Fokus_Click();
 
     // The teacher's configuration file.
@@ -185,11 +186,11 @@ private:
     tasks::TasksWindow& m_tasks;
     tasks::ChooserWindow& m_chooser;
     PictureWindow& m_pictures;
-    appearance::AppearanceWindow* m_appearance = nullptr;
+    appearance::AppearanceWindow& m_appearance;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
     platform::Terminator& m_terminator;
-    focus::FocusWindow* m_focus = nullptr;
+    focus::FocusWindow& m_focus;
 
     forms::Form m_form{QStringLiteral("Sorel")};
     std::array<forms::ListBox*, 4> m_List_Ur{};

@@ -46,9 +46,14 @@ struct BoxDesign {
 
 }  // namespace
 
-TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& directory,
-                         platform::MessageBoxes& messages)
-    : m_package(package), m_directory(directory), m_messages(messages)
+TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& lesson, ChooserWindow& chooser,
+                         focus::FocusWindow& focus, platform::Directory& directory, platform::MessageBoxes& messages)
+    : m_package(package),
+      m_directory(directory),
+      m_messages(messages),
+      m_lesson(lesson),
+      m_chooser(chooser),
+      m_focus(focus)
 {
     namespace h = package::holder;
     m_form.setCaption(StoredCaption);
@@ -110,8 +115,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
 
     // What is typed here shows in an open focus view of the same answer, and the other way round.
     m_Text_Un[0]->onChange = [this] {
-        if (m_focus)
-            m_focus->answerEdited(selectedTask(), Text_Un(0).text());
+        m_focus.answerEdited(selectedTask(), Text_Un(0).text());
     };
 
     m_Chasownik_Label = &m_form.add<forms::Label>(u"Chasownik_Label"_s, 0);
@@ -170,14 +174,6 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
     // Closing the window is going back to the lesson: the window is only ever hidden.
     m_form.onCloseRequest = [this] { mnu_IzhodN_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
-}
-
-void TasksWindow::attach(lesson::LessonWindow& lesson, ChooserWindow& chooser)
-{
-    m_lesson = &lesson;
-    m_chooser = &chooser;
-    chooser.Wremena(3).onClick = [this] { Wremena_Click(3); };
-    chooser.Wremena(5).onClick = [this] { Wremena_Click(5); };
 }
 
 forms::PictureBox& TasksWindow::Picture_Un(int i)
@@ -290,13 +286,15 @@ int TasksWindow::selectedTask() const
 
 // Selecting an entry from code (`setListIndex`) re-enters this handler at once, nested inside the
 // caller, as a click would; that is how opening the window, "Допълнително" and the chooser show
-// their task.
+// their task. After a "No" the selection is put back from code too, which re-enters this handler
+// once more, nested; `m_restoringSelection` makes that inner run return at once, so neither the
+// questions nor `Show_Task` run again.
 void TasksWindow::List_Un_Click(int index)
 {
     namespace h = package::holder;
     if (index == 0) {
         const forms::ListBox& terms = List_Un(0);
-        m_lesson->setLastChosenTerm(terms.listIndex());
+        m_lesson.setLastChosenTerm(terms.listIndex());
         const QString chosen = terms.item(terms.listIndex());
         const QStringList& glossary = m_package.list(h::glos_All, 0);
         for (int i = 0; i < glossary.size(); ++i) {
@@ -350,12 +348,12 @@ void TasksWindow::Show_Task()
     namespace h = package::holder;
     const int t = selectedTask();
     List_Un(3).setItem(Current_Task, Text_Un(0).text());
-    if (m_lesson->runningTaskMarker() != t) {
+    if (m_lesson.runningTaskMarker() != t) {
         Chasownik_Label(0).setCaption(QString());
         Set_Task_Times(1);
     }
     Current_Task = static_cast<std::int16_t>(t);
-    m_lesson->setRunningTaskMarker(t);
+    m_lesson.setRunningTaskMarker(t);
     for (int i : {2, 3, 4})
         Text_Un(i).setText(QString());
     Picture_Mode = 1;
@@ -403,7 +401,7 @@ void TasksWindow::Picture_Un_Click()
         return;
     if (Picture_Un(0).width() > natural.width() && Picture_Un(0).height() > natural.height())
         return;
-    m_lesson->pictureWindow().Show_Full_Size(picture, natural, {100, 150});
+    m_lesson.pictureWindow().Show_Full_Size(picture, natural, {100, 150});
 }
 
 QString TasksWindow::Fn_Decrypt(const QString& text) const
@@ -462,7 +460,7 @@ void TasksWindow::Timer_n_Timer()
         const double elapsed = number(h::Wremena, 1, t) - Task_Time_Left;
         Text_Un(5).setText(platform::writePlain(elapsed));
         // The hints-by-time slot is read whole from the lesson's copy of the register.
-        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson->Otgowori(2).item(package::slotNumber(Slot::HintsByTime))));
+        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson.Otgowori(2).item(package::slotNumber(Slot::HintsByTime))));
         if (elapsed - Hint_Threshold > -1 && hintsByTime > 0) {
             Release_Hint();
             m_package.list(h::Wremena, 0)[t] = u"0"_s;
@@ -520,13 +518,13 @@ void TasksWindow::mnu_IzhodN_Click()
 {
     List_Un(3).setItem(selectedTask(), Text_Un(0).text());
     // The clock that stops here is the shown task's: coming back to it goes on with its time.
-    m_lesson->setRunningTaskMarker(Current_Task);
+    m_lesson.setRunningTaskMarker(Current_Task);
     Timer_n().setEnabled(false);
-    m_lesson->Timer1().setEnabled(true);
-    m_lesson->form().show();
-    m_lesson->setTaskTimeLeftAtReturn(Task_Time_Left);
+    m_lesson.Timer1().setEnabled(true);
+    m_lesson.form().show();
+    m_lesson.setTaskTimeLeftAtReturn(Task_Time_Left);
     // The chooser picks tasks of this window; it does not stay behind in the lesson.
-    m_chooser->form().hide();
+    m_chooser.form().hide();
     m_form.hide();
 }
 
@@ -551,8 +549,8 @@ void TasksWindow::mnu_All_zadachi_Click()
 void TasksWindow::mnu_Tip_Wid_Click()
 {
     namespace h = package::holder;
-    forms::ListBox& levels = m_chooser->Wremena(3);
-    forms::ListBox& kinds = m_chooser->Wremena(5);
+    forms::ListBox& levels = m_chooser.Wremena(3);
+    forms::ListBox& kinds = m_chooser.Wremena(5);
     levels.clear();
     kinds.clear();
     for (int i = 1; i <= List_Un(1).count(); ++i) {
@@ -560,32 +558,22 @@ void TasksWindow::mnu_Tip_Wid_Click()
         levels.addItem(u"Сложност "_s + m_package.item(h::Wremena, 4, i) + task);
         kinds.addItem(m_package.item(h::Wremena, 6, i) + task);
     }
-    m_chooser->form().show();
+    m_chooser.form().show();
 }
 
-void TasksWindow::Wremena_Click(int index)
+void TasksWindow::chooseTask(int position)
 {
-    // The chooser acts only beside the tasks window; hidden, the window has no task to switch.
-    if (!m_form.isVisible())
-        return;
-    forms::ListBox& clicked = m_chooser->Wremena(index);
-    const QString s = clicked.item(clicked.listIndex());
-    m_chooser->Wremena(index == 3 ? 5 : 3).setListIndex(-1);
-    const auto c = static_cast<int>(platform::roundHalfEven(platform::readNumber(s.right(2)))) - 1;
-    // The choice is handled exactly as a click on the task's number: the shown task keeps its
-    // clock, any other starts afresh, and a "No" changes nothing.
-    m_chooser->form().hide();
-    List_Un(1).setListIndex(c);
+    // Selecting runs `List_Un_Click(1)`: the shown task keeps its clock, any other starts afresh,
+    // and a "No" changes nothing.
+    List_Un(1).setListIndex(position);
 }
 
 void TasksWindow::mnu_Pylen_Ekran_Click()
 {
-    if (!m_focus)
-        return;
     // Only the answer field is the student's own text, and only while it is open for typing;
     // every other box is shown read-only.
     Text_Un(5).setText(Text_Un(Focused_Box).text());
-    m_focus->Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
+    m_focus.Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
 }
 
 void TasksWindow::mnu_ZapReshen_Click(int index)

@@ -45,7 +45,9 @@ inline constexpr int ScrambleOffset = 3;
 // window loads and never destroyed, so everything it holds survives every visit to the lesson.
 class TasksWindow {
 public:
-    TasksWindow(package::LessonPackage& package, platform::Directory& directory, platform::MessageBoxes& messages);
+    // The other windows are references held for the whole run; none is used while this one is made.
+    TasksWindow(package::LessonPackage& package, lesson::LessonWindow& lesson, ChooserWindow& chooser,
+                focus::FocusWindow& focus, platform::Directory& directory, platform::MessageBoxes& messages);
     TasksWindow(const TasksWindow&) = delete;
     TasksWindow& operator=(const TasksWindow&) = delete;
 
@@ -63,10 +65,6 @@ public:
     forms::MenuItem& mnu_All_zadachi() { return *m_mnu_All_zadachi; }
     forms::MenuItem& zap_resheshenie() { return *m_zap_resheshenie; }
     forms::MenuItem& mnu_ZapReshen(int i);
-
-    // The windows this one works with; set once, before the lesson starts.
-    void attach(lesson::LessonWindow& lesson, ChooserWindow& chooser);
-    void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
 
     // Choosing a term or a task, and the task clock.
     void List_Un_Click(int index);
@@ -87,7 +85,9 @@ public:
     void mnu_All_zadachi_Click();
     // The level and kind chooser.
     void mnu_Tip_Wid_Click();
-    void Wremena_Click(int index);
+    // A task picked in the chooser (its position in the task list): handled exactly as a click on
+    // the task's number.
+    void chooseTask(int position);
     // The focus view of the text box that last had the focus.
     void mnu_Pylen_Ekran_Click();
     // Saving the task to a text file: 1 condition and answer, 2 the answer, 3 the solution box.
@@ -148,9 +148,9 @@ private:
     package::LessonPackage& m_package;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
-    lesson::LessonWindow* m_lesson = nullptr;
-    ChooserWindow* m_chooser = nullptr;
-    focus::FocusWindow* m_focus = nullptr;
+    lesson::LessonWindow& m_lesson;
+    ChooserWindow& m_chooser;
+    focus::FocusWindow& m_focus;
     forms::Form m_form{QStringLiteral("Sorel_n")};
     forms::PictureBox* m_Picture_Un = nullptr;
     std::array<forms::ListBox*, 5> m_List_Un{};
