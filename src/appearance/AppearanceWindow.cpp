@@ -3,6 +3,7 @@
 #include "focus/FocusWindow.h"
 
 #include "lesson/LessonWindow.h"
+#include "lesson/WindowDesign.h"
 #include "platform/Numbers.h"
 #include "platform/Process.h"
 #include "tasks/TasksWindow.h"
@@ -24,7 +25,6 @@ const QString AppearanceWindow::PreviewText = u"Шрифт"_s;
 
 namespace {
 
-const QString DesignFont = u"Times New Roman"_s;
 constexpr double DesignFontSize = 12;
 
 constexpr forms::Colour PartColours[] = {rgb(192, 0, 0), rgb(0, 192, 0), rgb(0, 0, 192)};
@@ -196,7 +196,7 @@ forms::TextBox& AppearanceWindow::Text_Cv(int i)
 void AppearanceWindow::Design()
 {
     m_form.setBackColour(DesignBack);
-    m_form.setFont(DesignFont, DesignFontSize);
+    m_form.setFont(design::fontName(), DesignFontSize);
     for (const LabelDesign& design : Labels)
         Label_Cv(design.index).setCaption(QString::fromUtf16(design.caption));
     for (int j = 0; j < 3; ++j) {
@@ -207,12 +207,12 @@ void AppearanceWindow::Design()
     Option1(0).setChecked(true);
     List_font(0).clear();
     List_font(1).setItems(Sizes);
-    List_font(1).setFontName(DesignFont);
+    List_font(1).setFontName(design::fontName());
     List_font(1).setFontSize(9.75);
     Text_Cv(0).setText(PreviewText);
     Text_Cv(0).setBackColour(rgb(255, 255, 255));
     Text_Cv(0).setForeColour(rgb(0, 0, 0));
-    Text_Cv(0).setFontName(DesignFont);
+    Text_Cv(0).setFontName(design::fontName());
     Text_Cv(0).setFontSize(DesignFontSize);
 }
 
@@ -367,7 +367,7 @@ void AppearanceWindow::List_font_Click(int index)
     } else if (index == 1) {
         const forms::ListBox& sizes = List_font(1);
         Text_Cv(0).setFontSize(platform::readNumber(sizes.item(sizes.listIndex())));
-        setItem(look::FontSize, QString::number(static_cast<int>(platform::roundHalfEven(Text_Cv(0).fontSize()))));
+        setItem(look::FontSize, QString::number(design::whole(Text_Cv(0).fontSize())));
     }
 }
 

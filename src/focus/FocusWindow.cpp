@@ -1,6 +1,7 @@
 #include "FocusWindow.h"
 
 #include "lesson/LessonWindow.h"
+#include "lesson/WindowDesign.h"
 #include "platform/Numbers.h"
 #include "tasks/TasksWindow.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr forms::Rect ListDesign{120, 120, 1815, 330};
 constexpr forms::Rect TextDesign{120, 600, 11500, 6315};
-const QString TextFont = u"Times New Roman"_s;
 
 forms::Colour colourItem(const forms::ListBox& list, int item)
 {
@@ -61,7 +61,7 @@ void FocusWindow::Apply_Design()
 {
     m_form.setClientSize(DesignWidth, DesignHeight);
     m_form.setBackColour(rgb(128, 64, 0));
-    m_form.setFont(TextFont, 12);
+    m_form.setFont(design::fontName(), 12);
 
     m_List_font->setGeometry(ListDesign);
     m_List_font->setFontName(u"Arial"_s);
@@ -70,7 +70,7 @@ void FocusWindow::Apply_Design()
     m_List_font->setListIndex(-1);
 
     m_Obsho_Pole->setGeometry(TextDesign);
-    m_Obsho_Pole->setFontName(TextFont);
+    m_Obsho_Pole->setFontName(design::fontName());
     m_Obsho_Pole->setFontSize(12);
     // Unbound first: clearing the text is no answer to hand back.
     m_answerTask = 0;
@@ -109,7 +109,7 @@ void FocusWindow::Layout_Focus_View()
     // The forms know only their client area, so it stands for the window's outer size here.
     const int outerWidth = m_form.clientWidth();
     const int outerHeight = m_form.clientHeight();
-    const auto reserve = static_cast<int>(platform::roundHalfEven(4.0 * m_List_font->height()));
+    const auto reserve = design::whole(4.0 * m_List_font->height());
     // The integer part of 95 %, exact in whole numbers rather than through a binary fraction.
     m_Obsho_Pole->setWidth(static_cast<int>(static_cast<qint64>(outerWidth) * 95 / 100));
     // Too low a window keeps the box's last height rather than a zero or negative one.

@@ -2,6 +2,7 @@
 
 #include "TasksWindow.h"
 
+#include "lesson/WindowDesign.h"
 #include "package/LessonPackage.h"
 #include "platform/Numbers.h"
 
@@ -14,7 +15,7 @@ ChooserWindow::ChooserWindow(const package::LessonPackage& package, TasksWindow&
     m_form.setCaption(u"Тип и сложност на задачи"_s);
     m_form.setClientSize(7470, 2040);
     m_form.setResizable(false);
-    m_form.setFont(u"Times New Roman"_s, 12);
+    m_form.setFont(design::fontName(), 12);
 
     m_levels = &m_form.add<forms::ListBox>(u"Wremena"_s, 3);
     m_levels->setGeometry({100, 120, 7260, 915});
@@ -46,7 +47,7 @@ void ChooserWindow::Wremena_Click(int index)
     forms::ListBox& clicked = Wremena(index);
     const QString s = clicked.item(clicked.listIndex());
     Wremena(index == 3 ? 5 : 3).setListIndex(-1);
-    const auto c = static_cast<int>(platform::roundHalfEven(platform::readNumber(s.right(2)))) - 1;
+    const auto c = design::whole(platform::readNumber(s.right(2))) - 1;
     m_form.hide();
     m_tasks.chooseTask(c);
 }

@@ -4,6 +4,7 @@
 #include "focus/FocusWindow.h"
 #include "lesson/LessonWindow.h"
 #include "lesson/PictureWindow.h"
+#include "lesson/WindowDesign.h"
 
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
@@ -30,9 +31,6 @@ using package::Slot;
 
 namespace {
 
-constexpr forms::Colour WindowBack = rgb(128, 0, 0);
-constexpr forms::Colour BoxBack = rgb(0, 128, 0);
-constexpr forms::Colour BoxText = rgb(8, 0, 0);
 constexpr forms::Colour ClockText = rgb(255, 255, 255);
 
 struct BoxDesign {
@@ -58,8 +56,8 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     namespace h = package::holder;
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(11910, 8220);
-    m_form.setBackColour(WindowBack);
-    m_form.setFont(u"Times New Roman"_s, 12);
+    m_form.setBackColour(design::WindowBack);
+    m_form.setFont(design::fontName(), 12);
     m_form.setAccessibleDescription(u"Задачи, условия, решения и речник на урока"_s);
 
     // Keyboard order follows the reading order: the picture at the top left, terms, definition,
@@ -69,7 +67,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_Picture_Un->setToolTip(
         u"Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на мишката за мащаб."_s);
     m_Picture_Un->setAccessibleName(u"Илюстрация"_s);
-    m_Picture_Un->setBackColour(WindowBack);
+    m_Picture_Un->setBackColour(design::WindowBack);
     m_Picture_Un->setTabIndex(-1);
 
     auto& terms = m_form.add<forms::ListBox>(u"List_Un"_s, 0, /*sorted=*/true);
@@ -85,7 +83,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     taskList.setTabIndex(2);
 
     for (auto* list : {&terms, &taskList}) {
-        list->setBackColour(BoxBack);
+        list->setBackColour(design::BoxBack);
         list->setForeColour(rgb(201, 206, 206));
     }
 
@@ -105,8 +103,8 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
         box.setAccessibleName(QString::fromUtf16(design.accessibleName));
         box.setLocked(design.locked);
         box.setVisible(design.visible);
-        box.setBackColour(BoxBack);
-        box.setForeColour(BoxText);
+        box.setBackColour(design::BoxBack);
+        box.setForeColour(design::BoxText);
         box.setTabIndex(design.index == 1 ? 1 : tab++);
         m_Text_Un[static_cast<size_t>(design.index)] = &box;
         if (design.index <= 4)
@@ -122,7 +120,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_Chasownik_Label->setGeometry({480, 3750, 1095, 375});
     m_Chasownik_Label->setToolTip(u" Оставащо време "_s);
     m_Chasownik_Label->setAccessibleName(u"Оставащо време за задачата"_s);
-    m_Chasownik_Label->setBackColour(WindowBack);
+    m_Chasownik_Label->setBackColour(design::WindowBack);
     m_Chasownik_Label->setForeColour(ClockText);
 
     // Hidden service lists, filled with the package's shipped contents.
@@ -376,7 +374,7 @@ void TasksWindow::Show_Item_Picture(int n)
     if (v < 1)
         Picture_Un(0).setPicture(m_package.picture(h::Grafika_W, 1).source);
     else
-        Picture_Un(0).setPicture(m_package.picture(h::Grafika_G, static_cast<int>(platform::roundHalfEven(v))).source);
+        Picture_Un(0).setPicture(m_package.picture(h::Grafika_G, design::whole(v)).source);
 }
 
 void TasksWindow::Picture_Un_Click()
@@ -394,7 +392,7 @@ void TasksWindow::Picture_Un_Click()
     else
         chosen = m_package.item(h::Spi_GR, 1, t);  // a solution without its own picture shows the condition's
     Full_View_Picture = platform::readNumber(chosen);
-    const int n = static_cast<int>(platform::roundHalfEven(Full_View_Picture));
+    const int n = design::whole(Full_View_Picture);
     const package::Picture picture = m_package.picture(h::Grafika_G, n);
     const QSize natural = lesson::PictureWindow::naturalSize(picture);
     if (natural.isEmpty())
