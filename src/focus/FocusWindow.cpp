@@ -44,7 +44,7 @@ FocusWindow::FocusWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks
     m_Obsho_Pole->setAccessibleName(u"Текст за четене"_s);
     m_Obsho_Pole->setTabIndex(1);
 
-    Apply_Design();
+    applyDesign();
 
     m_List_font->onClick = [this] { List_font_Click(); };
     m_Obsho_Pole->onChange = [this] { giveAnswerBack(); };
@@ -54,10 +54,10 @@ FocusWindow::FocusWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks
         giveAnswerBack();
         m_form.unload();
     };
-    m_form.onUnload = [this] { Apply_Design(); };
+    m_form.onUnload = [this] { applyDesign(); };
 }
 
-void FocusWindow::Apply_Design()
+void FocusWindow::applyDesign()
 {
     m_form.setClientSize(DesignWidth, DesignHeight);
     m_form.setBackColour(rgb(128, 64, 0));
@@ -128,7 +128,7 @@ void FocusWindow::List_font_Click()
     m_lesson.setFocusSizePosition(i);
 }
 
-void FocusWindow::Show_Text(const QString& text, bool editable)
+void FocusWindow::showText(const QString& text, bool editable)
 {
     m_form.load();
     // Refilling: what was typed for the answer shown so far is handed back first.

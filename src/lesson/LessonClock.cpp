@@ -86,10 +86,10 @@ void LessonWindow::Clock_Second()
 
     // The bar stays on screen until the next second hides it.
     if (Point_Time[pp] == 0)
-        Point_Covered(p);
+        pointCovered(p);
 }
 
-void LessonWindow::Point_Covered(int p)
+void LessonWindow::pointCovered(int p)
 {
     Point_Done[static_cast<size_t>(p)] = 1;
     if (Point_Done[0] > 0)

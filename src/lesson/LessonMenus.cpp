@@ -65,7 +65,7 @@ void LessonWindow::mnu_Fokus_Click()
 {
     // The text goes through the spare box, as the tasks window's goes through its transfer field.
     Text_U(2).setText(Text_U(1).text());
-    m_focus.Show_Text(Text_U(2).text(), /*editable=*/false);
+    m_focus.showText(Text_U(2).text(), /*editable=*/false);
 }
 
 void LessonWindow::mnu_Cwqt_Click()

@@ -379,7 +379,7 @@ void LessonWindow::List_Ur_Click()
             // A point without a budget has nothing to count down: it is covered as it is
             // chosen, so that it never blocks the tasks menu or runs the clock below zero.
             Point_Time[pk] = 0;
-            Point_Covered(k);
+            pointCovered(k);
         } else {
             Strip_Steps = t;
             Set_Point_Bar(Strip_Row - 2);
@@ -408,7 +408,7 @@ void LessonWindow::Picture_Ur_Click()
     // The whole picture is already in view.
     if (Picture_Ur(0).width() > width && Picture_Ur(0).height() > height)
         return;
-    m_pictures.Show_Full_Size(picture, {width, height}, {100, 100});
+    m_pictures.showFullSize(picture, {width, height}, {100, 100});
 }
 
 }  // namespace lesson

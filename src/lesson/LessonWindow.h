@@ -176,7 +176,7 @@ private:
     void Prepare_Appearance();
     QString caption() const;
     // Marks point p covered: counts it, releases the tasks menu by the rules, moves the progress bar.
-    void Point_Covered(int p);
+    void pointCovered(int p);
     // Red and green parts of the progress bar for the layout row of its red part.
     void measureProgressBar(int row);
     // The laid-out controls in layout order: both windows' groups, one row each.

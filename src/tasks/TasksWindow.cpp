@@ -399,7 +399,7 @@ void TasksWindow::Picture_Un_Click()
         return;
     if (Picture_Un(0).width() > natural.width() && Picture_Un(0).height() > natural.height())
         return;
-    m_lesson.pictureWindow().Show_Full_Size(picture, natural, {100, 150});
+    m_lesson.pictureWindow().showFullSize(picture, natural, {100, 150});
 }
 
 QString TasksWindow::Fn_Decrypt(const QString& text) const
@@ -571,7 +571,7 @@ void TasksWindow::mnu_Pylen_Ekran_Click()
     // Only the answer field is the student's own text, and only while it is open for typing;
     // every other box is shown read-only.
     Text_Un(5).setText(Text_Un(Focused_Box).text());
-    m_focus.Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
+    m_focus.showText(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
 }
 
 void TasksWindow::mnu_ZapReshen_Click(int index)
