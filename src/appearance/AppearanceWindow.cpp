@@ -3,6 +3,7 @@
 #include "focus/FocusWindow.h"
 
 #include "lesson/LessonWindow.h"
+#include "lesson/WindowDesign.h"
 #include "platform/Numbers.h"
 #include "platform/Process.h"
 #include "tasks/TasksWindow.h"
@@ -16,13 +17,14 @@ using forms::rgb;
 
 namespace appearance {
 
+namespace look = tasks::look;
+
 const QString AppearanceWindow::StoredCaption = u"Формиране на цвят/избор на шрифт"_s;
 const QString AppearanceWindow::ColourCodeCaption = u"Цвят в 10/16-тичен код ="_s;
 const QString AppearanceWindow::PreviewText = u"Шрифт"_s;
 
 namespace {
 
-const QString DesignFont = u"Times New Roman"_s;
 constexpr double DesignFontSize = 12;
 
 constexpr forms::Colour PartColours[] = {rgb(192, 0, 0), rgb(0, 192, 0), rgb(0, 0, 192)};
@@ -75,8 +77,8 @@ const QStringList Sizes = {u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u
 }  // namespace
 
 AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks,
-                                   platform::ScreenFonts& fonts)
-    : m_lesson(lesson), m_tasks(tasks), m_fonts(fonts)
+                                   focus::FocusWindow& focusView, platform::ScreenFonts& fonts)
+    : m_lesson(lesson), m_tasks(tasks), m_fonts(fonts), m_focusView(focusView)
 {
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(5535, 4710);
@@ -194,7 +196,7 @@ forms::TextBox& AppearanceWindow::Text_Cv(int i)
 void AppearanceWindow::Design()
 {
     m_form.setBackColour(DesignBack);
-    m_form.setFont(DesignFont, DesignFontSize);
+    m_form.setFont(design::fontName(), DesignFontSize);
     for (const LabelDesign& design : Labels)
         Label_Cv(design.index).setCaption(QString::fromUtf16(design.caption));
     for (int j = 0; j < 3; ++j) {
@@ -205,12 +207,12 @@ void AppearanceWindow::Design()
     Option1(0).setChecked(true);
     List_font(0).clear();
     List_font(1).setItems(Sizes);
-    List_font(1).setFontName(DesignFont);
+    List_font(1).setFontName(design::fontName());
     List_font(1).setFontSize(9.75);
     Text_Cv(0).setText(PreviewText);
     Text_Cv(0).setBackColour(rgb(255, 255, 255));
     Text_Cv(0).setForeColour(rgb(0, 0, 0));
-    Text_Cv(0).setFontName(DesignFont);
+    Text_Cv(0).setFontName(design::fontName());
     Text_Cv(0).setFontSize(DesignFontSize);
 }
 
@@ -245,15 +247,15 @@ void AppearanceWindow::Form_Load()
     Colour_Target = 0;
 
     // Font and size.
-    m_form.setFont(item(1), m_form.fontSize());
+    m_form.setFont(item(look::FontName), m_form.fontSize());
     Fill_Font_List();
-    const QString fontName = item(1);
+    const QString fontName = item(look::FontName);
     for (int i = 0; i < List_font(0).count(); ++i) {
         if (List_font(0).item(i) == fontName)
             List_font(0).setListIndex(i);
     }
     const int n = List_font(1).count();
-    const QString size = item(2);
+    const QString size = item(look::FontSize);
     Text_Cv(0).setFontSize(platform::readNumber(size));
     for (int i = 0; i < n; ++i) {
         if (List_font(1).item(i) == size)
@@ -264,7 +266,7 @@ void AppearanceWindow::Form_Load()
 
     // The sliders start on the window background's parts, matching Option1(0).
     for (int j = 0; j < 3; ++j)
-        Slider1(j).setValue(static_cast<int>(platform::readNumber(item(4 + j))));
+        Slider1(j).setValue(static_cast<int>(platform::readNumber(item(look::groupPart(0, j)))));
 }
 
 void AppearanceWindow::Fill_Font_List()
@@ -290,20 +292,20 @@ void AppearanceWindow::cwetowe_RGB(std::int32_t& colour)
 
 void AppearanceWindow::Opredeli_cwqt()
 {
-    picColor().setBackColour(colourItem(3));
-    Option1(0).setBackColour(colourItem(3));
-    Text_Cv(0).setBackColour(colourItem(7));
-    Option1(1).setBackColour(colourItem(7));
-    Text_Cv(0).setForeColour(colourItem(11));
-    Option1(2).setBackColour(colourItem(11));
-    Option1(3).setBackColour(colourItem(15));
+    picColor().setBackColour(colourItem(look::WindowColour));
+    Option1(0).setBackColour(colourItem(look::WindowColour));
+    Text_Cv(0).setBackColour(colourItem(look::BoxBackColour));
+    Option1(1).setBackColour(colourItem(look::BoxBackColour));
+    Text_Cv(0).setForeColour(colourItem(look::BoxTextColour));
+    Option1(2).setBackColour(colourItem(look::BoxTextColour));
+    Option1(3).setBackColour(colourItem(look::ButtonColour));
 
     for (int k = 0; k < 4; ++k) {
-        std::int32_t colour = colourItem(4 * k + 3);
+        std::int32_t colour = colourItem(look::groupColour(k));
         cwetowe_RGB(colour);
-        setItem(4 * k + 4, QString::number(Red_Part));
-        setItem(4 * k + 5, QString::number(Green_Part));
-        setItem(4 * k + 6, QString::number(Blue_Part));
+        setItem(look::groupPart(k, 0), QString::number(Red_Part));
+        setItem(look::groupPart(k, 1), QString::number(Green_Part));
+        setItem(look::groupPart(k, 2), QString::number(Blue_Part));
     }
 }
 
@@ -342,17 +344,16 @@ void AppearanceWindow::Option1_Click(int i)
 {
     Colour_Target = static_cast<std::uint8_t>(i);
     for (int j = 0; j < 3; ++j)
-        Slider1(j).setValue(static_cast<int>(platform::readNumber(item(4 * i + 4 + j))));
+        Slider1(j).setValue(static_cast<int>(platform::readNumber(item(look::groupPart(i, j)))));
     Mixed_Colour = sliderColour();
     Otdelni_Update();
 }
 
 void AppearanceWindow::Slider1_Change(int j)
 {
-    const int base = 4 * Colour_Target + 3;
-    setItem(base + 1 + j, QString::number(Slider1(j).value()));
+    setItem(look::groupPart(Colour_Target, j), QString::number(Slider1(j).value()));
     Mixed_Colour = sliderColour();
-    setItem(base, QString::number(Mixed_Colour));
+    setItem(look::groupColour(Colour_Target), QString::number(Mixed_Colour));
     Otdelni_Update();
 }
 
@@ -362,54 +363,51 @@ void AppearanceWindow::List_font_Click(int index)
         const forms::ListBox& fonts = List_font(0);
         const QString chosen = fonts.item(fonts.listIndex());
         Text_Cv(0).setFontName(chosen);
-        setItem(1, chosen);
+        setItem(look::FontName, chosen);
     } else if (index == 1) {
         const forms::ListBox& sizes = List_font(1);
         Text_Cv(0).setFontSize(platform::readNumber(sizes.item(sizes.listIndex())));
-        setItem(2, QString::number(static_cast<int>(platform::roundHalfEven(Text_Cv(0).fontSize()))));
+        setItem(look::FontSize, QString::number(design::whole(Text_Cv(0).fontSize())));
     }
 }
 
 void AppearanceWindow::mnu_zapis_Click()
 {
-    const forms::Colour windowBack = colourItem(3);
+    const forms::Colour windowBack = colourItem(look::WindowColour);
     m_lesson.form().setBackColour(windowBack);
     m_tasks.form().setBackColour(windowBack);
-    if (m_focusView) {
-        m_focusView->form().load();
-        m_focusView->form().setBackColour(windowBack);
-    }
+    m_focusView.form().load();
+    m_focusView.form().setBackColour(windowBack);
     for (forms::Control* control : {static_cast<forms::Control*>(&m_lesson.Label_U(1)),
                                     static_cast<forms::Control*>(&m_lesson.Label_U(2)),
                                     static_cast<forms::Control*>(&m_lesson.Picture_Ur(0)),
                                     static_cast<forms::Control*>(&m_tasks.Picture_Un(0))})
         control->setBackColour(windowBack);
 
-    const forms::Colour buttonBack = colourItem(15);
+    const forms::Colour buttonBack = colourItem(look::ButtonColour);
     m_lesson.Label_U(0).setBackColour(buttonBack);
     m_lesson.Label_U(3).setBackColour(buttonBack);
 
     // The text boxes and the plan list; the focus view's field takes the colours only.
     std::vector<forms::Control*> boxes = {&m_lesson.Text_U(0), &m_lesson.Text_U(1), &m_lesson.List_Ur(0)};
     std::vector<forms::Control*> coloured = boxes;
-    if (m_focusView)
-        coloured.push_back(&m_focusView->Obsho_Pole());
+    coloured.push_back(&m_focusView.Obsho_Pole());
     for (int i = 0; i <= 4; ++i) {
         boxes.push_back(&m_tasks.Text_Un(i));
         coloured.push_back(&m_tasks.Text_Un(i));
     }
-    const forms::Colour boxBack = colourItem(7);
+    const forms::Colour boxBack = colourItem(look::BoxBackColour);
     for (forms::Control* control : coloured)
         control->setBackColour(boxBack);
-    const forms::Colour boxText = colourItem(11);
+    const forms::Colour boxText = colourItem(look::BoxTextColour);
     for (forms::Control* control : coloured)
         control->setForeColour(boxText);
 
-    setItem(1, Text_Cv(0).fontName());
-    const QString fontName = item(1);
+    setItem(look::FontName, Text_Cv(0).fontName());
+    const QString fontName = item(look::FontName);
     for (forms::Control* control : boxes)
         control->setFontName(fontName);
-    const double fontSize = platform::readNumber(item(2));
+    const double fontSize = platform::readNumber(item(look::FontSize));
     for (forms::Control* control : boxes)
         control->setFontSize(fontSize);
 

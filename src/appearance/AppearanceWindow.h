@@ -28,7 +28,10 @@ namespace appearance {
 // it closes, so every opening starts from the window's design.
 class AppearanceWindow {
 public:
-    AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks, platform::ScreenFonts& fonts);
+    // The focus view takes its share of a save: its window's background and its text field's
+    // colours; a save loads it hidden when it is not loaded. The windows are held for the whole run.
+    AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks, focus::FocusWindow& focusView,
+                     platform::ScreenFonts& fonts);
     AppearanceWindow(const AppearanceWindow&) = delete;
     AppearanceWindow& operator=(const AppearanceWindow&) = delete;
 
@@ -60,10 +63,6 @@ public:
     void mnu_zapis_Click();
     void mnu_Otkaz_Click();
 
-    // The focus view takes its share of a save: its window's background and its text field's
-    // colours. A save loads it hidden when it is not loaded.
-    void attachFocusView(focus::FocusWindow& view) { m_focusView = &view; }
-
     static const QString StoredCaption;
     static const QString ColourCodeCaption;
     static const QString PreviewText;
@@ -90,7 +89,7 @@ private:
     lesson::LessonWindow& m_lesson;
     tasks::TasksWindow& m_tasks;
     platform::ScreenFonts& m_fonts;
-    focus::FocusWindow* m_focusView = nullptr;
+    focus::FocusWindow& m_focusView;
 
     forms::Form m_form{QStringLiteral("Cwiat")};
     forms::PictureBox* m_picColor = nullptr;

@@ -1,6 +1,7 @@
 #include "FocusWindow.h"
 
 #include "lesson/LessonWindow.h"
+#include "lesson/WindowDesign.h"
 #include "platform/Numbers.h"
 #include "tasks/TasksWindow.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr forms::Rect ListDesign{120, 120, 1815, 330};
 constexpr forms::Rect TextDesign{120, 600, 11500, 6315};
-const QString TextFont = u"Times New Roman"_s;
 
 forms::Colour colourItem(const forms::ListBox& list, int item)
 {
@@ -44,7 +44,7 @@ FocusWindow::FocusWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks
     m_Obsho_Pole->setAccessibleName(u"Текст за четене"_s);
     m_Obsho_Pole->setTabIndex(1);
 
-    Apply_Design();
+    applyDesign();
 
     m_List_font->onClick = [this] { List_font_Click(); };
     m_Obsho_Pole->onChange = [this] { giveAnswerBack(); };
@@ -54,14 +54,14 @@ FocusWindow::FocusWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks
         giveAnswerBack();
         m_form.unload();
     };
-    m_form.onUnload = [this] { Apply_Design(); };
+    m_form.onUnload = [this] { applyDesign(); };
 }
 
-void FocusWindow::Apply_Design()
+void FocusWindow::applyDesign()
 {
     m_form.setClientSize(DesignWidth, DesignHeight);
     m_form.setBackColour(rgb(128, 64, 0));
-    m_form.setFont(TextFont, 12);
+    m_form.setFont(design::fontName(), 12);
 
     m_List_font->setGeometry(ListDesign);
     m_List_font->setFontName(u"Arial"_s);
@@ -70,7 +70,7 @@ void FocusWindow::Apply_Design()
     m_List_font->setListIndex(-1);
 
     m_Obsho_Pole->setGeometry(TextDesign);
-    m_Obsho_Pole->setFontName(TextFont);
+    m_Obsho_Pole->setFontName(design::fontName());
     m_Obsho_Pole->setFontSize(12);
     // Unbound first: clearing the text is no answer to hand back.
     m_answerTask = 0;
@@ -98,9 +98,9 @@ void FocusWindow::Form_Load()
 {
     m_Obsho_Pole->setFontSize(platform::readNumber(m_List_font->item(0)));
     const forms::ListBox& appearance = m_tasks.List_Un(2);
-    m_Obsho_Pole->setBackColour(colourItem(appearance, 7));
-    m_Obsho_Pole->setForeColour(colourItem(appearance, 11));
-    m_form.setBackColour(colourItem(appearance, 3));
+    m_Obsho_Pole->setBackColour(colourItem(appearance, tasks::look::BoxBackColour));
+    m_Obsho_Pole->setForeColour(colourItem(appearance, tasks::look::BoxTextColour));
+    m_form.setBackColour(colourItem(appearance, tasks::look::WindowColour));
     Layout_Focus_View();
 }
 
@@ -109,7 +109,7 @@ void FocusWindow::Layout_Focus_View()
     // The forms know only their client area, so it stands for the window's outer size here.
     const int outerWidth = m_form.clientWidth();
     const int outerHeight = m_form.clientHeight();
-    const auto reserve = static_cast<int>(platform::roundHalfEven(4.0 * m_List_font->height()));
+    const auto reserve = design::whole(4.0 * m_List_font->height());
     // The integer part of 95 %, exact in whole numbers rather than through a binary fraction.
     m_Obsho_Pole->setWidth(static_cast<int>(static_cast<qint64>(outerWidth) * 95 / 100));
     // Too low a window keeps the box's last height rather than a zero or negative one.
@@ -128,7 +128,7 @@ void FocusWindow::List_font_Click()
     m_lesson.setFocusSizePosition(i);
 }
 
-void FocusWindow::Show_Text(const QString& text, bool editable)
+void FocusWindow::showText(const QString& text, bool editable)
 {
     m_form.load();
     // Refilling: what was typed for the answer shown so far is handed back first.

@@ -30,7 +30,7 @@ public:
     // Shows a text in the view (loading it first when needed) at the remembered size; only the
     // answer field's text may be edited there. What is typed into an editable view goes back into
     // the answer field as it is typed, so closing or refilling the view loses nothing.
-    void Show_Text(const QString& text, bool editable);
+    void showText(const QString& text, bool editable);
     // The student typed into the answer field of `task`: an open view of that answer follows.
     void answerEdited(int task, const QString& text);
     // The size choice, by a click or by an opening.
@@ -45,7 +45,7 @@ public:
 private:
     void Form_Load();
     // Every property the view's design fixes, as an unloaded window has them.
-    void Apply_Design();
+    void applyDesign();
     // Hands the view's text back to the answer field it was opened from. When that answer is no
     // longer open for typing (another task is shown, its time is over) the view becomes
     // read-only and keeps the text on screen.

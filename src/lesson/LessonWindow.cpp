@@ -1,19 +1,13 @@
 #include "LessonWindow.h"
 #include "PictureWindow.h"
+#include "WindowDesign.h"
 
-#include "appearance/AppearanceWindow.h"
-#include "focus/FocusWindow.h"
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
 #include "package/Settings.h"
 #include "platform/Directory.h"
 #include "platform/Numbers.h"
-#include "platform/Process.h"
-#include "platform/Windows1251.h"
-#include "tasks/ChooserWindow.h"
-#include "tasks/TasksWindow.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,44 +15,41 @@ using forms::rgb;
 
 namespace lesson {
 
+namespace {
+namespace h = package::holder;
+using package::Slot;
+}  // namespace
+
 const QString LessonWindow::StoredCaption = u"Електронен урок по програмиране."_s;
 const QString LessonWindow::PlanLockedText = u"Достъпът до учебния материал е забранен!"_s;
 const QString LessonWindow::DictionaryLockedText = u"Достъпът до речника е забранен!"_s;
 
 namespace {
 
-constexpr forms::Colour WindowBack = rgb(128, 0, 0);
-constexpr forms::Colour BoxBack = rgb(0, 128, 0);
-constexpr forms::Colour BoxText = rgb(8, 0, 0);
-constexpr forms::Colour HeadingBack = rgb(192, 0, 0);
-constexpr forms::Colour HeadingText = rgb(255, 255, 255);
-
-namespace h = package::holder;
-
-// Whole number from a fractional one, halves to even, kept inside 16 bits.
-std::int16_t toInt16(double value)
-{
-    const double rounded = platform::roundHalfEven(value);
-    return static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0));
-}
+constexpr forms::Colour HeadingBack = forms::rgb(192, 0, 0);
+constexpr forms::Colour HeadingText = forms::rgb(255, 255, 255);
 
 }  // namespace
 
 LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks,
-                           tasks::ChooserWindow& chooser, PictureWindow& pictures, platform::Directory& directory,
-                           platform::MessageBoxes& messages, platform::Terminator& terminator)
+                           tasks::ChooserWindow& chooser, PictureWindow& pictures,
+                           appearance::AppearanceWindow& appearance, focus::FocusWindow& focus,
+                           platform::Directory& directory, platform::MessageBoxes& messages,
+                           platform::Terminator& terminator)
     : m_package(package),
       m_tasks(tasks),
       m_chooser(chooser),
       m_pictures(pictures),
+      m_appearance(appearance),
       m_directory(directory),
       m_messages(messages),
-      m_terminator(terminator)
+      m_terminator(terminator),
+      m_focus(focus)
 {
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(11880, 8190);
-    m_form.setBackColour(WindowBack);
-    m_form.setFont(u"Times New Roman"_s, 12);
+    m_form.setBackColour(design::WindowBack);
+    m_form.setFont(design::fontName(), 12);
     m_form.setAccessibleDescription(u"Тема, план и съдържание на урока"_s);
 
     auto& topicCaption = m_form.add<forms::Label>(u"Label_U"_s, 3);
@@ -95,7 +86,7 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     picture.setGeometry({150, 2520, 1545, 2160});
     picture.setToolTip(u" Щракнете с десен бутон, за да видите изображението в пълен размер "_s);
     picture.setAccessibleName(u"Изображение към точката"_s);
-    picture.setBackColour(WindowBack);
+    picture.setBackColour(design::WindowBack);
     picture.setTabIndex(2);
     m_Picture_Ur = &picture;
 
@@ -110,8 +101,8 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     for (auto* box : {&topic, &pointText}) {
         // The student copies these texts down; nothing in them is to be typed over.
         box->setLocked(true);
-        box->setBackColour(BoxBack);
-        box->setForeColour(BoxText);
+        box->setBackColour(design::BoxBack);
+        box->setForeColour(design::BoxText);
     }
 
     auto& spare = m_form.add<forms::TextBox>(u"Text_U"_s, 2);
@@ -232,7 +223,7 @@ enum ServiceItem { LastChosenTerm = 1, RunningTaskMarker = 2, TaskTimeLeftAtRetu
 
 int wholeNumber(const QString& text)
 {
-    return static_cast<int>(platform::roundHalfEven(platform::readNumber(text)));
+    return design::whole(platform::readNumber(text));
 }
 
 }  // namespace
@@ -326,6 +317,11 @@ forms::MenuItem& LessonWindow::awtori(int i)
     return *m_awtori.at(static_cast<size_t>(i));
 }
 
+int LessonWindow::Read_Setting(Slot slot) const
+{
+    return Read_Setting(package::slotNumber(slot));
+}
+
 int LessonWindow::Read_Setting(int n) const
 {
     return package::settingValue(m_Otgowori->items(), n);
@@ -341,463 +337,9 @@ std::uint8_t LessonWindow::Current_Drive_Type() const
     return static_cast<std::uint8_t>(m_directory.driveType());
 }
 
-void LessonWindow::Form_Load()
-{
-    Strip_Steps = 1;
-    Tick_Count = 0;
-    Point_Count = static_cast<std::int16_t>(
-        std::min<qsizetype>(m_package.list(h::Plan_Sorel, 0).size() - 1, MaxPoints));
-
-    Build_Layout_Table();
-    Read_Configuration_File();
-
-    // Saving is offered only where a student's file can be kept: a removable or a fixed disk.
-    const std::uint8_t drive = Current_Drive_Type();
-    if (drive < 1 || drive > 2)
-        m_tasks.zap_resheshenie().setEnabled(false);
-
-    Apply_Settings();
-    m_tasks.holdAnswerWithoutTasks();
-
-    Point_Time[0] = 0;
-    for (int i = 1; i <= Point_Count; ++i) {
-        Point_Done[static_cast<size_t>(i)] = 0;
-        Point_Time[static_cast<size_t>(i)] = toInt16(platform::readNumber(m_package.item(h::Wremena, 2, i)));
-    }
-    Point_Done[0] = static_cast<std::uint8_t>(Point_Count);
-
-    if (Read_Setting(16) < 1)
-        mnu_Wyprosi().setEnabled(false);
-
-    m_form.setCaption(caption());
-
-    Init_Progress_Bar();
-    Picture_Source = 0;
-    Fill_Plan_List();
-
-    if (Read_Setting(14) == 1)
-        m_tasks.mnu_All_zadachi().setEnabled(true);
-
-    setRunningTaskMarker(0);
-}
-
-QString LessonWindow::caption() const
-{
-    const QStringList& identity = m_List_Ur[3]->items();
-    const double version = platform::readNumber(identity.value(3)) / 100.0;
-    return StoredCaption + u' ' + m_package.item(h::Plan_Sorel, 0, 0) + u"  Версия "_s
-           + platform::writeSigned(version) + u" от "_s + identity.value(10);
-}
-
-void LessonWindow::Izhod_Click()
-{
-    // The lesson clock waits while the student answers, so that going back finds it as it was.
-    const bool clockRan = Timer1().isEnabled();
-    Timer1().setEnabled(false);
-    if (Greska_Otgowor1(2) == u"Yes"_s && Write_Answers_Record())
-        m_terminator.terminateNow();
-    Timer1().setEnabled(clockRan);
-}
-
-QString LessonWindow::answersRecordText() const
-{
-    QString record = u"Има въведен текст по следните задачи:\r\n"_s;
-    const auto tasks = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
-    for (int i = 1; i <= tasks; ++i) {
-        const QString answer = m_tasks.List_Un(3).item(i);
-        if (answer.size() > 5)
-            record += u"Задача  "_s + QString::number(i) + u"\r\n"_s + answer + u"\r\n"_s;
-    }
-    return record;
-}
-
-bool LessonWindow::Write_Answers_Record()
-{
-    if (Read_Setting(12) < 1)
-        return true;
-    const std::uint8_t drive = Current_Drive_Type();
-    if (drive < 1 || drive > 2)
-        return true;
-    const QString name = m_package.item(h::Adresi, 0, Read_Setting(31) == 1 ? 0 : 1);
-    QString record = answersRecordText();
-
-    // The record is settled before anything ends: characters the code page cannot hold are
-    // named, per task, and written as stand-ins only when the student agrees.
-    QStringList odd;
-    const auto tasks = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
-    for (int i = 1; i <= tasks; ++i) {
-        const QString answer = m_tasks.List_Un(3).item(i);
-        const QList<char32_t> characters = platform::cp1251::unencodableCharacters(answer);
-        if (answer.size() > 5 && !characters.isEmpty())
-            odd << u"Задача  "_s + QString::number(i) + u": "_s + package::standInList(characters);
-    }
-    if (!odd.isEmpty()) {
-        if (Greska_Otgowor1(5, odd.join(u"\r\n"_s)) != u"Yes"_s)
-            return false;
-        record = platform::cp1251::withStandIns(record);
-    }
-
-    for (;;) {
-        const platform::WriteResult result = m_directory.writeText(name, record);
-        if (result.ok())
-            return true;
-        const QString failure = package::writeFailureText(name, result);
-        switch (package::askCatalogueButton(m_messages, package::Catalogue::Lesson, 4, failure)) {
-        case platform::MessageButton::Retry:
-            continue;
-        case platform::MessageButton::Leave:
-            return true;
-        default:
-            return false;
-        }
-    }
-}
-
-int LessonWindow::ReportFileStatus(const QString& filespec) const
-{
-    return m_directory.exists(filespec) ? 1 : 0;
-}
-
-QString LessonWindow::Unscramble_Short_Text() const
-{
-    return package::config::unscrambleShortText(Config_Record).value_or(QString());
-}
-
-void LessonWindow::Read_Configuration_File()
-{
-    namespace config = package::config;
-    const QString identifier = m_package.item(h::Spi_GR, 2, 0);
-    const QString name = config::fileNameFor(identifier);
-    if (ReportFileStatus(name) < 1) {
-        Greska_Otgowor1(1);
-        return;
-    }
-    if (m_directory.length(name) != config::FileSize) {
-        Greska_Otgowor1(3);
-        return;
-    }
-    // Where files carry read-only, hidden and system attributes they are cleared; elsewhere this
-    // does nothing and never widens the file's permissions.
-    m_directory.clearSpecialAttributes(name);
-    const std::optional<QByteArray> contents = m_directory.read(name);
-    if (!contents || contents->size() != config::FileSize) {
-        Greska_Otgowor1(3);
-        return;
-    }
-    auto record = [&](int r) {
-        return config::parseRecord(QByteArrayView(*contents).sliced((r - 1) * config::RecordSize, config::RecordSize));
-    };
-
-    Config_Record = record(4);
-    if (Config_Record.shortLength > config::ShortTextCapacity) {
-        Greska_Otgowor1(3);
-        return;
-    }
-    List_Ur(3).setItem(1, Unscramble_Short_Text());
-    if (List_Ur(3).item(1) != identifier) {
-        Greska_Otgowor1(1);
-        return;
-    }
-
-    if (config::checkContents(*contents, config::shapeOf(m_package)).verdict != config::Verdict::Accepted) {
-        Greska_Otgowor1(3);
-        return;
-    }
-
-    Config_Record = record(1);
-    QStringList& taskNumbers = m_package.list(h::Uslowie_L, 0);
-    while (taskNumbers.size() - 1 > Config_Record.count)
-        taskNumbers.removeLast();
-    for (int w = 1; w <= config::RecordCount; ++w) {
-        Config_Record = record(w);
-        Apply_Configuration_Record(w);
-    }
-}
-
-void LessonWindow::Apply_Configuration_Record(int w)
-{
-    namespace config = package::config;
-    const auto& e = Config_Record.entries;
-    const int taskCount = static_cast<int>(m_package.list(h::Uslowie_L, 0).size() - 1);
-    const int n = Config_Record.count;
-    switch (w) {
-    case 1: {
-        forms::ListBox& tasksCopy = m_tasks.List_Un(4);
-        tasksCopy.clear();
-        tasksCopy.addItem(u" "_s);
-        for (int i = 0; i < config::EntryCount; ++i) {
-            // The remainder keeps the dividend's sign: an odd negative entry gives "-1", read as 0.
-            const QString flag = QString::number(e[static_cast<size_t>(i)] % 2);
-            Otgowori(2).setItem(i + 1, flag);
-            tasksCopy.addItem(flag);
-        }
-        break;
-    }
-    case 2: {
-        QStringList& levels = m_package.list(h::Wremena, 4);
-        for (int i = 0; i < std::min(taskCount, config::EntryCount); ++i)
-            levels[i + 1] = QString::number(e[static_cast<size_t>(i)] % 10);
-        QStringList& taskNumbers = m_package.list(h::Uslowie_L, 0);
-        taskNumbers[0] = QString::number(n);
-        forms::ListBox& offered = m_tasks.List_Un(1);
-        offered.clear();
-        for (int i = 1; i <= n; ++i)
-            offered.addItem(taskNumbers.at(i));
-        // Item 0 is the count, so the list is always one short: "+ 0 задачи" says all are offered.
-        if (offered.count() < taskNumbers.size()) {
-            m_tasks.mnu_All_zadachi().setCaption(
-                u"+ "_s + QString::number(taskNumbers.size() - offered.count() - 1) + u" задачи"_s);
-        }
-        break;
-    }
-    case 3: {
-        QStringList& hints = m_package.list(h::Wremena, 0);
-        for (int i = 0; i < std::min(taskCount, config::EntryCount); ++i)
-            hints[i + 1] = QString::number(e[static_cast<size_t>(i)]);
-        List_Ur(3).setItem(3, platform::writeSigned(n));
-        break;
-    }
-    case 4: {
-        QStringList& budgets = m_package.list(h::Wremena, 1);
-        for (int i = 0; i < std::min(taskCount, config::EntryCount); ++i)
-            budgets[i + 1] = QString::number(e[static_cast<size_t>(i)]);
-        List_Ur(3).setItem(1, Unscramble_Short_Text());
-        List_Ur(3).setItem(10, platform::writeSigned(n));
-        break;
-    }
-    case 5: {
-        const int points = static_cast<int>(m_package.list(h::Plan_Sorel, 0).size() - 1);
-        QStringList& reading = m_package.list(h::Wremena, 2);
-        for (int i = 0; i < std::min(points, config::EntryCount); ++i) {
-            while (reading.size() <= i + 1)
-                reading.append(QString());
-            const qsizetype characters = m_package.text(h::Podtochki, i + 1).size();
-            reading[i + 1] = platform::writePlain(config::readingBudget(characters, e[static_cast<size_t>(i)]));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void LessonWindow::Apply_Settings()
-{
-    if (Read_Setting(1) < 1)
-        m_tasks.List_Un(1).setEnabled(false);
-    if (Read_Setting(3) < 1)
-        m_tasks.Chasownik_Label(0).setVisible(false);
-
-    Fill_Term_List();
-
-    if (Read_Setting(4) < 1) {
-        m_tasks.List_Un(0).setEnabled(false);
-        m_tasks.Text_Un(1).setText(DictionaryLockedText);
-    } else {
-        m_tasks.List_Un(0).setListIndex(lastChosenTerm());
-    }
-
-    // Slot 5 off would align the hint-time list's selection with the budget list's; the time
-    // lists carry no selection in this program (nothing reads one), so there is nothing to align.
-
-    if (Read_Setting(7) < 1)
-        mnu_Cwqt().setEnabled(false);
-    if (Read_Setting(8) < 1)
-        m_chooser.Wremena(3).setEnabled(false);
-    if (Read_Setting(26) < 1)
-        m_chooser.Wremena(5).setEnabled(false);
-    if (Read_Setting(9) < 1)
-        Sydyrv_pla(1).setEnabled(false);
-    if (Read_Setting(10) < 1) {
-        List_Ur(0).setEnabled(false);
-        Text_U(1).setText(PlanLockedText);
-    }
-    if (Read_Setting(11) < 1)
-        m_tasks.mnu_ZapReshen(2).setEnabled(false);
-    if (Read_Setting(13) < 1) {
-        Shape_Lenta(0).setVisible(false);
-        Shape_Lenta(1).setVisible(false);
-    }
-
-    // Slot 15 settles the entry both ways, whatever the tasks window's load step decided.
-    const bool conditionAndAnswer = Read_Setting(15) >= 1;
-    m_tasks.mnu_ZapReshen(1).setVisible(conditionAndAnswer);
-    m_tasks.mnu_ZapReshen(1).setEnabled(conditionAndAnswer);
-
-    // Slots 19 to 23 each close two information entries: slot 16 + i closes i and i + 2.
-    for (int i = 3; i <= 7; ++i) {
-        if (Read_Setting(16 + i) < 1) {
-            Sydyrv_pla(i).setEnabled(false);
-            Sydyrv_pla(i + 2).setEnabled(false);
-        }
-    }
-    for (int i = 1; i <= 9; ++i) {
-        if (m_package.text(h::Dopyln_M, i).isEmpty())
-            Sydyrv_pla(i).setEnabled(false);
-    }
-    if (Read_Setting(24) < 1) {
-        mnu_Fokus().setEnabled(false);
-        m_tasks.mnu_Pylen_Ekran().setEnabled(false);
-    }
-}
-
-void LessonWindow::Fill_Term_List()
-{
-    const QStringList& terms = m_package.list(h::glos_All, 0);
-    for (qsizetype i = 1; i < terms.size(); ++i)
-        m_tasks.List_Un(0).addItem(terms.at(i));
-}
-
-void LessonWindow::Fill_Plan_List()
-{
-    const QStringList& plan = m_package.list(h::Plan_Sorel, 0);
-    qsizetype c = plan.size();
-    for (qsizetype i = 1; i < plan.size(); ++i) {
-        if (plan.at(i).size() < 7)
-            --c;
-        else
-            List_Ur(2).addItem(plan.at(i));
-    }
-    for (int i = 1; i < c; ++i)
-        List_Ur(0).addItem(List_Ur(2).item(i).mid(4));
-
-    Text_U(0).setText(plan.value(0));
-
-    Point_Picture = std::trunc(platform::readNumber(m_package.item(h::Spi_GR, 3, 0)));
-    if (Point_Picture > 0) {
-        Picture_Ur(0).setPicture(m_package.picture(h::Grafika_G, static_cast<int>(Point_Picture)).source);
-        Picture_Source = 1;
-    } else {
-        Picture_Ur(0).setPicture(m_package.picture(h::Grafika_W, 1).source);
-    }
-}
-
-std::array<forms::Control*, 21> LessonWindow::layoutControls()
-{
-    return {&Text_U(0),          &Text_U(1),          &m_tasks.Text_Un(0), &m_tasks.Text_Un(1),
-            &m_tasks.Text_Un(2), &m_tasks.Text_Un(3), &m_tasks.Text_Un(4), &Label_U(0),
-            &Label_U(1),         &Label_U(2),         &Label_U(3),         &m_tasks.Chasownik_Label(0),
-            &Picture_Ur(0),      &m_tasks.Picture_Un(0), &List_Ur(0),      &m_tasks.List_Un(0),
-            &m_tasks.List_Un(1), &Shape_Lenta(0),     &Shape_Lenta(1),     &Shape_Lenta(2),
-            &Shape_Lenta(3)};
-}
-
-void LessonWindow::Build_Layout_Table()
-{
-    // The tasks window's controls are measured here too, so it is created (and loaded) now.
-    m_tasks.form().load();
-
-    Layout_Last = {};
-    Layout_Last[1] = 1;
-    Layout_Last[2] = 3;
-    Layout_Last[3] = 0;
-    Layout_Last[4] = 0;
-    Layout_Last[5] = 3;
-    Layout_Last[11] = 4;
-    Layout_Last[12] = 0;
-    Layout_Last[13] = 0;
-    Layout_Last[14] = 1;
-
-    const auto sw = static_cast<float>(m_form.clientWidth());
-    const auto sh = static_cast<float>(m_form.clientHeight());
-    const auto controls = layoutControls();
-    for (size_t row = 0; row < controls.size(); ++row) {
-        const forms::Rect& r = controls[row]->geometry();
-        Layout_Table[row] = {sw / static_cast<float>(r.left), sh / static_cast<float>(r.top),
-                             sw / static_cast<float>(r.width), sh / static_cast<float>(r.height)};
-    }
-    Strip_Row = 17;
-
-    // The bars' first geometry, without moving on the row or the step count.
-    Set_Point_Bar(Strip_Row);
-    measureProgressBar(Strip_Row + 2);
-}
-
-void LessonWindow::Form_Resize()
-{
-    const auto sw = static_cast<float>(m_form.clientWidth());
-    const auto sh = static_cast<float>(m_form.clientHeight());
-    const auto controls = layoutControls();
-    for (size_t row = 0; row < controls.size(); ++row) {
-        const auto& t = Layout_Table[row];
-        auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
-        controls[row]->setGeometry({whole(sw / t[0]), whole(sh / t[1]), whole(sw / t[2]), whole(sh / t[3])});
-    }
-
-    // The bars show the clock, not their laid-out rectangles: measure them again at the new size
-    // and bring back what they showed, the running point's seconds used and the points covered.
-    // Otherwise the next step would apply the old size's values to the new rectangles.
-    auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
-    auto& g = Strip_Geometry;
-    const int pointBarRow = 17;  // Shape_Lenta(0) in the layout table; the progress bar two rows on
-    Set_Point_Bar(pointBarRow);
-    const int p = List_Ur(0).listIndex() + 1;
-    int used = 0;
-    if (Point_Time[0] != 0 && p >= 1 && p <= MaxPoints)
-        used = std::clamp(Strip_Steps - Point_Time[static_cast<size_t>(p)], 0, std::max<int>(Strip_Steps, 0));
-    for (int second = 0; second < used; ++second) {
-        g[12] -= g[20];
-        g[15] -= g[20];
-        if (g[15] < 1)
-            g[15] = 0;
-        g[16] += g[20];
-    }
-    Shape_Lenta(0).setHeight(whole(g[15]));
-    Shape_Lenta(1).setTop(whole(g[12]));
-    Shape_Lenta(1).setHeight(whole(g[16]));
-
-    const float covered = g[29];
-    measureProgressBar(pointBarRow + 2);
-    for (float step = 0; step < covered; ++step) {
-        g[29] += 1;
-        g[21] += g[30];
-        g[25] -= g[30];
-        if (g[25] < 10)
-            g[25] = 0;
-        g[26] += g[30];
-    }
-    Shape_Lenta(2).setLeft(whole(g[21]));
-    Shape_Lenta(2).setWidth(whole(g[25]));
-    Shape_Lenta(3).setWidth(whole(g[26]));
-}
-
-void LessonWindow::Set_Point_Bar(int row)
-{
-    const auto sh = static_cast<float>(m_form.clientHeight());
-    const auto r = static_cast<size_t>(row);
-    Strip_Geometry[12] = sh / Layout_Table[r + 1][1];
-    Strip_Geometry[15] = sh / Layout_Table[r][3];
-    Strip_Geometry[16] = sh / Layout_Table[r + 1][3];
-    // A budget below one second is outside the lesson's data; never divide by it.
-    Strip_Geometry[20] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[15]))
-                                            / std::max<long>(Strip_Steps, 1));
-}
-
-void LessonWindow::Init_Progress_Bar()
-{
-    if (Read_Setting(13) > 0)
-        Strip_Steps = 10;
-    Set_Point_Bar(Strip_Row);
-    Strip_Row = static_cast<std::uint8_t>(Strip_Row + 2);
-    measureProgressBar(Strip_Row);
-}
-
-void LessonWindow::measureProgressBar(int row)
-{
-    const auto sw = static_cast<float>(m_form.clientWidth());
-    const auto r = static_cast<size_t>(row);
-    Strip_Geometry[21] = sw / Layout_Table[r][0];
-    Strip_Geometry[25] = sw / Layout_Table[r][2];
-    Strip_Geometry[26] = sw / Layout_Table[r + 1][2];
-    Strip_Geometry[29] = 0;
-    // Each covered point moves the same width from red to green.
-    Strip_Geometry[30] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[25]))
-                                            / std::max<long>(Point_Count, 1));
-}
-
 void LessonWindow::List_Ur_Click()
 {
-    if (Read_Setting(10) < 1)
+    if (Read_Setting(Slot::Plan) < 1)
         return;
     const QStringList& plan = m_package.list(h::Plan_Sorel, 0);
     const auto n = static_cast<int>(plan.size()) - 1;
@@ -829,142 +371,23 @@ void LessonWindow::List_Ur_Click()
 
     const auto pk = static_cast<size_t>(k);
     if (Point_Done[pk] == 0) {
-        const std::int16_t t = Read_Setting(18) < 1
-                                   ? toInt16(platform::readNumber(m_package.item(h::Wremena, 2, k)))
+        const std::int16_t t = Read_Setting(Slot::ResumePoint) < 1
+                                   ? design::toInt16(platform::readNumber(m_package.item(h::Wremena, 2, k)))
                                    : Point_Time[pk];
         Point_Time[pk] = t;
         if (t < 1) {
             // A point without a budget has nothing to count down: it is covered as it is
             // chosen, so that it never blocks the tasks menu or runs the clock below zero.
             Point_Time[pk] = 0;
-            Point_Covered(k);
+            pointCovered(k);
         } else {
             Strip_Steps = t;
             Set_Point_Bar(Strip_Row - 2);
         }
     }
 
-    if (Read_Setting(17) < 1)
+    if (Read_Setting(Slot::PlanWhilePointRuns) < 1)
         List_Ur(0).setEnabled(false);
-}
-
-void LessonWindow::Timer1_Timer()
-{
-    ++Tick_Count;
-    if (Tick_Count % 10 == 0)
-        Clock_Second();
-}
-
-void LessonWindow::Clock_Second()
-{
-    if (Point_Time[0] == 0)
-        return;
-    const int p = List_Ur(0).listIndex() + 1;
-    // The clock counts only a selected point of the plan.
-    if (p < 1 || p > MaxPoints)
-        return;
-    const auto pp = static_cast<size_t>(p);
-    if (Point_Time[pp] <= 0) {
-        Stop_Point_Bar();
-        return;
-    }
-    if (Read_Setting(13) > 0) {
-        Shape_Lenta(0).setVisible(true);
-        Shape_Lenta(1).setVisible(true);
-        mnu_Wyprosi().setEnabled(false);
-    }
-    --Point_Time[pp];
-
-    auto& g = Strip_Geometry;
-    g[12] -= g[20];
-    g[15] -= g[20];
-    if (g[15] < 1)
-        g[15] = 0;
-    g[16] += g[20];
-    auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
-    Shape_Lenta(0).setHeight(whole(g[15]));
-    Shape_Lenta(1).setTop(whole(g[12]));
-    Shape_Lenta(1).setHeight(whole(g[16]));
-
-    // The bar stays on screen until the next second hides it.
-    if (Point_Time[pp] == 0)
-        Point_Covered(p);
-}
-
-void LessonWindow::Point_Covered(int p)
-{
-    Point_Done[static_cast<size_t>(p)] = 1;
-    if (Point_Done[0] > 0)
-        --Point_Done[0];
-    if (Point_Done[0] == 0)
-        mnu_Wyprosi().setEnabled(true);
-    if (Read_Setting(16) == 1)
-        mnu_Wyprosi().setEnabled(true);
-    Advance_Progress();
-}
-
-void LessonWindow::Stop_Point_Bar()
-{
-    Shape_Lenta(0).setVisible(false);
-    Shape_Lenta(1).setVisible(false);
-    List_Ur(0).setEnabled(true);
-}
-
-void LessonWindow::Advance_Progress()
-{
-    if (Read_Setting(19) < 1) {
-        Shape_Lenta(2).setVisible(false);
-        Shape_Lenta(3).setVisible(false);
-        return;
-    }
-    Shape_Lenta(2).setVisible(true);
-    Shape_Lenta(3).setVisible(true);
-    Label_U(1).setToolTip(
-        u" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната (червената) оставащият "_s);
-
-    auto& g = Strip_Geometry;
-    if (g[29] > static_cast<float>(Point_Count - 1))
-        return;
-    g[29] += 1;
-    g[21] += g[30];
-    g[25] -= g[30];
-    if (g[25] < 10) {
-        g[25] = 0;
-        Shape_Lenta(2).setVisible(false);
-    }
-    g[26] += g[30];
-    auto whole = [](float v) { return static_cast<int>(platform::roundHalfEven(v)); };
-    Shape_Lenta(2).setLeft(whole(g[21]));
-    Shape_Lenta(2).setWidth(whole(g[25]));
-    Shape_Lenta(3).setWidth(whole(g[26]));
-}
-
-void LessonWindow::Sydyrv_pla_Click(int i)
-{
-    Text_U(1).setText(m_package.text(h::Dopyln_M, i));
-    // Without a picture of their own the information texts leave the point's picture in place.
-    const package::Picture information = m_package.picture(h::Grafika_W, 3);
-    if (information != m_package.picture(h::Grafika_W, 1)) {
-        Picture_Ur(0).setPicture(information.source);
-        Point_Picture = 3;
-        Picture_Source = 2;
-    }
-}
-
-void LessonWindow::awtori_Click(int i)
-{
-    Text_U(1).setText(m_package.text(h::Reklama_Par, i));
-    if (i == 1) {
-        Point_Picture = 2;
-        Picture_Source = 2;
-        Picture_Ur(0).setPicture(m_package.picture(h::Grafika_W, 2).source);
-    }
-}
-
-void LessonWindow::Form_MouseDown(forms::MouseButton button, int /*x*/, int /*y*/)
-{
-    if (button == forms::MouseButton::Right)
-        m_form.popupMenu(mnu_Sydyrv_plan());
 }
 
 void LessonWindow::Picture_Ur_Click()
@@ -980,66 +403,12 @@ void LessonWindow::Picture_Ur_Click()
         return;
     const package::Picture picture = m_package.picture(store, static_cast<int>(Point_Picture));
     const QSize natural = PictureWindow::naturalSize(picture);
-    const std::int16_t width = toInt16(natural.width());
+    const std::int16_t width = design::toInt16(natural.width());
     const int height = natural.height();
     // The whole picture is already in view.
     if (Picture_Ur(0).width() > width && Picture_Ur(0).height() > height)
         return;
-    m_pictures.Show_Full_Size(picture, {width, height}, {100, 100});
-}
-
-void LessonWindow::mnu_Wyprosi_Click()
-{
-    Timer1().setEnabled(false);
-    m_form.hide();
-    m_tasks.Timer_n().setEnabled(true);
-    forms::ListBox& taskList = m_tasks.List_Un(1);
-    if (taskList.listIndex() < 0) {
-        // Selecting runs the task window's handling at once: the first task is shown, without the
-        // difficulty question, since the student has chosen nothing yet; its clock is the one
-        // that runs.
-        taskList.setListIndex(0);
-        setRunningTaskMarker(taskList.listIndex() + 1);
-    }
-    m_tasks.form().show();
-}
-
-void LessonWindow::mnu_Fokus_Click()
-{
-    if (!m_focus)
-        return;
-    // The text goes through the spare box, as the tasks window's goes through its transfer field.
-    Text_U(2).setText(Text_U(1).text());
-    m_focus->Show_Text(Text_U(2).text(), /*editable=*/false);
-}
-
-void LessonWindow::mnu_Cwqt_Click()
-{
-    // An open colour window holds the student's unsaved mix: seeding the list again would make
-    // "Запис" apply colours that the window no longer shows. It only comes to the front.
-    if (m_appearance && m_appearance->form().isVisible()) {
-        m_appearance->form().show();
-        return;
-    }
-    Prepare_Appearance();
-    // Already shown by the step above; showing again only brings it to the front.
-    if (m_appearance)
-        m_appearance->form().show();
-}
-
-void LessonWindow::Prepare_Appearance()
-{
-    forms::ListBox& look = m_tasks.List_Un(2);
-    const forms::TextBox& box = Text_U(0);
-    look.setItem(1, box.fontName());
-    // Decimal text with '.', so that the number reader takes the whole size back.
-    look.setItem(2, platform::writePlain(std::round(box.fontSize() * 10000.0) / 10000.0));
-    look.setItem(3, QString::number(m_form.backColour()));
-    look.setItem(11, QString::number(box.foreColour()));
-    look.setItem(7, QString::number(box.backColour()));
-    look.setItem(15, QString::number(Label_U(3).backColour()));
-    if (m_appearance)
-        m_appearance->form().show();
+    m_pictures.showFullSize(picture, {width, height}, {100, 100});
 }
 
 }  // namespace lesson

@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "package/ConfigFile.h"
+#include "package/Slots.h"
 
 #include <QString>
 #include <array>
@@ -30,12 +31,35 @@ namespace lesson {
 
 class PictureWindow;
 
+// Entries of `Strip_Geometry`, the bars' live measures in twips; the other entries are unused.
+namespace strip {
+enum Entry : std::size_t {
+    ElapsedTop = 12,       // top of `Shape_Lenta(1)`, the point's time used
+    RemainingHeight = 15,  // height of `Shape_Lenta(0)`, the point's time left
+    ElapsedHeight = 16,    // height of `Shape_Lenta(1)`
+    SecondStep = 20,       // what one second of the point moves from time left to time used
+    MaterialLeft = 21,     // left of `Shape_Lenta(2)`, the plan's material still to come
+    MaterialWidth = 25,    // width of `Shape_Lenta(2)`
+    CoveredWidth = 26,     // width of `Shape_Lenta(3)`, the material covered
+    PointsCovered = 29,    // points counted into the progress bar
+    PointStep = 30,        // what one covered point moves from material to come to covered
+};
+}  // namespace strip
+
+// Items of the identity list `List_Ur(3)` that the lesson writes from the configuration file.
+namespace identity {
+enum Item { LessonIdentifier = 1, Version = 3, Issued = 10 };
+}
+
 // The lesson window `Sorel`: the startup window. Its load step brings the whole lesson up; it
 // lives for the whole run.
 class LessonWindow {
 public:
+    // The other windows are references held for the whole run; none of them is used before the
+    // lesson loads, so `Session` may hand over windows it has not finished making yet.
     LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks, tasks::ChooserWindow& chooser,
-                 PictureWindow& pictures, platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
+                 PictureWindow& pictures, appearance::AppearanceWindow& appearance, focus::FocusWindow& focus,
+                 platform::Directory& directory, platform::MessageBoxes& messages, platform::Terminator& terminator);
     LessonWindow(const LessonWindow&) = delete;
     LessonWindow& operator=(const LessonWindow&) = delete;
 
@@ -72,7 +96,9 @@ public:
     forms::MenuItem& awtor0() { return *m_awtor0; }
     forms::MenuItem& awtori(int i);
 
-    // Value of settings slot n from this window's copy of the register.
+    // Value of a settings slot from this window's copy of the register.
+    int Read_Setting(package::Slot slot) const;
+    // The same by number (1..40), for code that walks every slot, such as the teacher's checks.
     int Read_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
     // of the codes that have one.
@@ -108,7 +134,6 @@ public:
     // The full-size picture window, shared with the tasks window.
     PictureWindow& pictureWindow() { return m_pictures; }
     // The colour and font window: seeded with this window's look and shown.
-    void attachAppearance(appearance::AppearanceWindow& window) { m_appearance = &window; }
     void mnu_Cwqt_Click();
     // Leaving the lesson: asks, writes the answers record, ends the program. Only a written
     // record or the student's own choice ends it; otherwise the lesson goes on as it was.
@@ -119,7 +144,6 @@ public:
     // The record's text, answers exactly as typed.
     QString answersRecordText() const;
     // The focus view, showing the current point's text.
-    void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
     void mnu_Fokus_Click();
 
     // The teacher's configuration file.
@@ -152,7 +176,7 @@ private:
     void Prepare_Appearance();
     QString caption() const;
     // Marks point p covered: counts it, releases the tasks menu by the rules, moves the progress bar.
-    void Point_Covered(int p);
+    void pointCovered(int p);
     // Red and green parts of the progress bar for the layout row of its red part.
     void measureProgressBar(int row);
     // The laid-out controls in layout order: both windows' groups, one row each.
@@ -162,11 +186,11 @@ private:
     tasks::TasksWindow& m_tasks;
     tasks::ChooserWindow& m_chooser;
     PictureWindow& m_pictures;
-    appearance::AppearanceWindow* m_appearance = nullptr;
+    appearance::AppearanceWindow& m_appearance;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
     platform::Terminator& m_terminator;
-    focus::FocusWindow* m_focus = nullptr;
+    focus::FocusWindow& m_focus;
 
     forms::Form m_form{QStringLiteral("Sorel")};
     std::array<forms::ListBox*, 4> m_List_Ur{};

@@ -34,7 +34,7 @@ QSize PictureWindow::naturalSize(const package::Picture& picture)
     return pixels * TwipsPerPixel;
 }
 
-void PictureWindow::Show_Full_Size(const package::Picture& picture, QSize size, QSize margin)
+void PictureWindow::showFullSize(const package::Picture& picture, QSize size, QSize margin)
 {
     m_display->setWidth(size.width());
     m_display->setHeight(size.height());

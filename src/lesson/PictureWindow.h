@@ -27,7 +27,7 @@ public:
 
     // Shows the picture in the display box at the given size, the window that much larger, and
     // brings the window up (or, if it is open, gives it the new picture and size).
-    void Show_Full_Size(const package::Picture& picture, QSize size, QSize margin);
+    void showFullSize(const package::Picture& picture, QSize size, QSize margin);
 
     static const QString Caption;
 

@@ -5,17 +5,14 @@ namespace lesson {
 Session::Session(package::LessonPackage package, platform::Directory& directory, platform::MessageBoxes& messages,
                  platform::Terminator& terminator, platform::ScreenFonts& fonts)
     : m_package(std::move(package)),
-      m_tasks(m_package, directory, messages),
-      m_chooser(m_package),
-      m_lesson(m_package, m_tasks, m_chooser, m_pictures, directory, messages, terminator),
-      m_appearance(m_lesson, m_tasks, fonts),
+      // Every link between the windows is made here, once. A window may be handed one that is
+      // made after it: no constructor uses the windows it is given, only their handlers do.
+      m_tasks(m_package, m_lesson, m_chooser, m_focus, directory, messages),
+      m_chooser(m_package, m_tasks),
+      m_lesson(m_package, m_tasks, m_chooser, m_pictures, m_appearance, m_focus, directory, messages, terminator),
+      m_appearance(m_lesson, m_tasks, m_focus, fonts),
       m_focus(m_lesson, m_tasks)
 {
-    m_lesson.attachFocus(m_focus);
-    m_tasks.attachFocus(m_focus);
-    m_appearance.attachFocusView(m_focus);
-    m_lesson.attachAppearance(m_appearance);
-    m_tasks.attach(m_lesson, m_chooser);
 }
 
 void Session::start()

@@ -4,6 +4,7 @@
 #include "focus/FocusWindow.h"
 #include "lesson/LessonWindow.h"
 #include "lesson/PictureWindow.h"
+#include "lesson/WindowDesign.h"
 
 #include "package/LessonPackage.h"
 #include "package/MessageCatalogue.h"
@@ -26,11 +27,10 @@ const QString TasksWindow::StoredCaption = u"Задачи и речник към
 const QString TasksWindow::HintNotice = u"Имате достъп до допълнително упътване за въпроса"_s;
 const QString TasksWindow::SolutionRefused = u"Нямате достъп за раглеждане на решението!"_s;
 
+using package::Slot;
+
 namespace {
 
-constexpr forms::Colour WindowBack = rgb(128, 0, 0);
-constexpr forms::Colour BoxBack = rgb(0, 128, 0);
-constexpr forms::Colour BoxText = rgb(8, 0, 0);
 constexpr forms::Colour ClockText = rgb(255, 255, 255);
 
 struct BoxDesign {
@@ -44,15 +44,20 @@ struct BoxDesign {
 
 }  // namespace
 
-TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& directory,
-                         platform::MessageBoxes& messages)
-    : m_package(package), m_directory(directory), m_messages(messages)
+TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& lesson, ChooserWindow& chooser,
+                         focus::FocusWindow& focus, platform::Directory& directory, platform::MessageBoxes& messages)
+    : m_package(package),
+      m_directory(directory),
+      m_messages(messages),
+      m_lesson(lesson),
+      m_chooser(chooser),
+      m_focus(focus)
 {
     namespace h = package::holder;
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(11910, 8220);
-    m_form.setBackColour(WindowBack);
-    m_form.setFont(u"Times New Roman"_s, 12);
+    m_form.setBackColour(design::WindowBack);
+    m_form.setFont(design::fontName(), 12);
     m_form.setAccessibleDescription(u"Задачи, условия, решения и речник на урока"_s);
 
     // Keyboard order follows the reading order: the picture at the top left, terms, definition,
@@ -62,7 +67,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
     m_Picture_Un->setToolTip(
         u"Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на мишката за мащаб."_s);
     m_Picture_Un->setAccessibleName(u"Илюстрация"_s);
-    m_Picture_Un->setBackColour(WindowBack);
+    m_Picture_Un->setBackColour(design::WindowBack);
     m_Picture_Un->setTabIndex(-1);
 
     auto& terms = m_form.add<forms::ListBox>(u"List_Un"_s, 0, /*sorted=*/true);
@@ -78,7 +83,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
     taskList.setTabIndex(2);
 
     for (auto* list : {&terms, &taskList}) {
-        list->setBackColour(BoxBack);
+        list->setBackColour(design::BoxBack);
         list->setForeColour(rgb(201, 206, 206));
     }
 
@@ -98,8 +103,8 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
         box.setAccessibleName(QString::fromUtf16(design.accessibleName));
         box.setLocked(design.locked);
         box.setVisible(design.visible);
-        box.setBackColour(BoxBack);
-        box.setForeColour(BoxText);
+        box.setBackColour(design::BoxBack);
+        box.setForeColour(design::BoxText);
         box.setTabIndex(design.index == 1 ? 1 : tab++);
         m_Text_Un[static_cast<size_t>(design.index)] = &box;
         if (design.index <= 4)
@@ -108,15 +113,14 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
 
     // What is typed here shows in an open focus view of the same answer, and the other way round.
     m_Text_Un[0]->onChange = [this] {
-        if (m_focus)
-            m_focus->answerEdited(selectedTask(), Text_Un(0).text());
+        m_focus.answerEdited(selectedTask(), Text_Un(0).text());
     };
 
     m_Chasownik_Label = &m_form.add<forms::Label>(u"Chasownik_Label"_s, 0);
     m_Chasownik_Label->setGeometry({480, 3750, 1095, 375});
     m_Chasownik_Label->setToolTip(u" Оставащо време "_s);
     m_Chasownik_Label->setAccessibleName(u"Оставащо време за задачата"_s);
-    m_Chasownik_Label->setBackColour(WindowBack);
+    m_Chasownik_Label->setBackColour(design::WindowBack);
     m_Chasownik_Label->setForeColour(ClockText);
 
     // Hidden service lists, filled with the package's shipped contents.
@@ -170,14 +174,6 @@ TasksWindow::TasksWindow(package::LessonPackage& package, platform::Directory& d
     m_form.onLoad = [this] { Form_Load(); };
 }
 
-void TasksWindow::attach(lesson::LessonWindow& lesson, ChooserWindow& chooser)
-{
-    m_lesson = &lesson;
-    m_chooser = &chooser;
-    chooser.Wremena(3).onClick = [this] { Wremena_Click(3); };
-    chooser.Wremena(5).onClick = [this] { Wremena_Click(5); };
-}
-
 forms::PictureBox& TasksWindow::Picture_Un(int i)
 {
     Q_ASSERT(i == 0);
@@ -204,6 +200,11 @@ forms::MenuItem& TasksWindow::mnu_ZapReshen(int i)
 {
     Q_ASSERT(i >= 1 && i <= 3);
     return *m_mnu_ZapReshen.at(static_cast<size_t>(i));
+}
+
+int TasksWindow::Read_Task_Setting(Slot slot) const
+{
+    return Read_Task_Setting(package::slotNumber(slot));
 }
 
 int TasksWindow::Read_Task_Setting(int n) const
@@ -244,7 +245,7 @@ bool TasksWindow::takeFocusAnswer(int task, const QString& text)
 void TasksWindow::Text_Un_GotFocus(int index)
 {
     const auto normal = static_cast<forms::Colour>(
-        platform::roundHalfEven(platform::readNumber(m_List_Un[2]->item(7))));
+        platform::roundHalfEven(platform::readNumber(m_List_Un[2]->item(look::BoxBackColour))));
     for (int i = 0; i <= 4; ++i)
         Text_Un(i).setBackColour(i == index ? FocusHighlight : normal);
     Focused_Box = static_cast<std::uint8_t>(index);
@@ -267,7 +268,7 @@ void TasksWindow::Form_Load()
     Text_Un_GotFocus(2);
     // The register still holds its shipped contents here; the lesson window settles this entry
     // once the configuration has been read.
-    if (Read_Task_Setting(15) < 1)
+    if (Read_Task_Setting(Slot::SaveConditionAndAnswer) < 1)
         mnu_ZapReshen(1).setEnabled(false);
 }
 
@@ -283,13 +284,15 @@ int TasksWindow::selectedTask() const
 
 // Selecting an entry from code (`setListIndex`) re-enters this handler at once, nested inside the
 // caller, as a click would; that is how opening the window, "Допълнително" and the chooser show
-// their task.
+// their task. After a "No" the selection is put back from code too, which re-enters this handler
+// once more, nested; `m_restoringSelection` makes that inner run return at once, so neither the
+// questions nor `Show_Task` run again.
 void TasksWindow::List_Un_Click(int index)
 {
     namespace h = package::holder;
     if (index == 0) {
         const forms::ListBox& terms = List_Un(0);
-        m_lesson->setLastChosenTerm(terms.listIndex());
+        m_lesson.setLastChosenTerm(terms.listIndex());
         const QString chosen = terms.item(terms.listIndex());
         const QStringList& glossary = m_package.list(h::glos_All, 0);
         for (int i = 0; i < glossary.size(); ++i) {
@@ -327,7 +330,7 @@ bool TasksWindow::Confirm_Task_Change()
 bool TasksWindow::confirmHarderTask(int t)
 {
     namespace h = package::holder;
-    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(25) > 0)
+    if (number(h::Wremena, 4, t) > 1 && Read_Task_Setting(Slot::WarnHarderTask) > 0)
         return Greska_Otgowor2(3) == u"Yes"_s;
     return true;
 }
@@ -343,12 +346,12 @@ void TasksWindow::Show_Task()
     namespace h = package::holder;
     const int t = selectedTask();
     List_Un(3).setItem(Current_Task, Text_Un(0).text());
-    if (m_lesson->runningTaskMarker() != t) {
+    if (m_lesson.runningTaskMarker() != t) {
         Chasownik_Label(0).setCaption(QString());
         Set_Task_Times(1);
     }
     Current_Task = static_cast<std::int16_t>(t);
-    m_lesson->setRunningTaskMarker(t);
+    m_lesson.setRunningTaskMarker(t);
     for (int i : {2, 3, 4})
         Text_Un(i).setText(QString());
     Picture_Mode = 1;
@@ -371,7 +374,7 @@ void TasksWindow::Show_Item_Picture(int n)
     if (v < 1)
         Picture_Un(0).setPicture(m_package.picture(h::Grafika_W, 1).source);
     else
-        Picture_Un(0).setPicture(m_package.picture(h::Grafika_G, static_cast<int>(platform::roundHalfEven(v))).source);
+        Picture_Un(0).setPicture(m_package.picture(h::Grafika_G, design::whole(v)).source);
 }
 
 void TasksWindow::Picture_Un_Click()
@@ -389,19 +392,19 @@ void TasksWindow::Picture_Un_Click()
     else
         chosen = m_package.item(h::Spi_GR, 1, t);  // a solution without its own picture shows the condition's
     Full_View_Picture = platform::readNumber(chosen);
-    const int n = static_cast<int>(platform::roundHalfEven(Full_View_Picture));
+    const int n = design::whole(Full_View_Picture);
     const package::Picture picture = m_package.picture(h::Grafika_G, n);
     const QSize natural = lesson::PictureWindow::naturalSize(picture);
     if (natural.isEmpty())
         return;
     if (Picture_Un(0).width() > natural.width() && Picture_Un(0).height() > natural.height())
         return;
-    m_lesson->pictureWindow().Show_Full_Size(picture, natural, {100, 150});
+    m_lesson.pictureWindow().showFullSize(picture, natural, {100, 150});
 }
 
 QString TasksWindow::Fn_Decrypt(const QString& text) const
 {
-    if (Read_Task_Setting(31) < 1 || text.isEmpty())
+    if (Read_Task_Setting(Slot::TaskTextsScrambled) < 1 || text.isEmpty())
         return text;
     QString reversed = text;
     std::reverse(reversed.begin(), reversed.end());
@@ -456,8 +459,8 @@ void TasksWindow::Timer_n_Timer()
         Set_Task_Times(2);
         const double elapsed = number(h::Wremena, 1, t) - Task_Time_Left;
         Text_Un(5).setText(platform::writePlain(elapsed));
-        // Slot 5 is read whole from the lesson's copy of the register.
-        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson->Otgowori(2).item(5)));
+        // The hints-by-time slot is read whole from the lesson's copy of the register.
+        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson.Otgowori(2).item(package::slotNumber(Slot::HintsByTime))));
         if (elapsed - Hint_Threshold > -1 && hintsByTime > 0) {
             Release_Hint();
             m_package.list(h::Wremena, 0)[t] = u"0"_s;
@@ -469,7 +472,7 @@ void TasksWindow::Timer_n_Timer()
 
 void TasksWindow::fillSolutionBox(int t)
 {
-    if (Read_Task_Setting(6) < 1 && t > 1)
+    if (Read_Task_Setting(Slot::AuthorSolutions) < 1 && t > 1)
         Text_Un(3).setText(SolutionRefused);
     else
         Show_Author_Solution();
@@ -492,7 +495,7 @@ void TasksWindow::Release_Hint()
         return;
     const int t = selectedTask();
     const QString notice = HintNotice + u"\r\n"_s;
-    const int hintLine = Read_Task_Setting(31) > 0 ? 1 : 0;
+    const int hintLine = Read_Task_Setting(Slot::TaskTextsScrambled) > 0 ? 1 : 0;
     Text_Un(4).setText(notice + u"\r\n"_s + Fn_Decrypt(m_package.item(h::Uslowie_L, t, hintLine)));
 }
 
@@ -515,13 +518,13 @@ void TasksWindow::mnu_IzhodN_Click()
 {
     List_Un(3).setItem(selectedTask(), Text_Un(0).text());
     // The clock that stops here is the shown task's: coming back to it goes on with its time.
-    m_lesson->setRunningTaskMarker(Current_Task);
+    m_lesson.setRunningTaskMarker(Current_Task);
     Timer_n().setEnabled(false);
-    m_lesson->Timer1().setEnabled(true);
-    m_lesson->form().show();
-    m_lesson->setTaskTimeLeftAtReturn(Task_Time_Left);
+    m_lesson.Timer1().setEnabled(true);
+    m_lesson.form().show();
+    m_lesson.setTaskTimeLeftAtReturn(Task_Time_Left);
     // The chooser picks tasks of this window; it does not stay behind in the lesson.
-    m_chooser->form().hide();
+    m_chooser.form().hide();
     m_form.hide();
 }
 
@@ -546,8 +549,8 @@ void TasksWindow::mnu_All_zadachi_Click()
 void TasksWindow::mnu_Tip_Wid_Click()
 {
     namespace h = package::holder;
-    forms::ListBox& levels = m_chooser->Wremena(3);
-    forms::ListBox& kinds = m_chooser->Wremena(5);
+    forms::ListBox& levels = m_chooser.Wremena(3);
+    forms::ListBox& kinds = m_chooser.Wremena(5);
     levels.clear();
     kinds.clear();
     for (int i = 1; i <= List_Un(1).count(); ++i) {
@@ -555,32 +558,22 @@ void TasksWindow::mnu_Tip_Wid_Click()
         levels.addItem(u"Сложност "_s + m_package.item(h::Wremena, 4, i) + task);
         kinds.addItem(m_package.item(h::Wremena, 6, i) + task);
     }
-    m_chooser->form().show();
+    m_chooser.form().show();
 }
 
-void TasksWindow::Wremena_Click(int index)
+void TasksWindow::chooseTask(int position)
 {
-    // The chooser acts only beside the tasks window; hidden, the window has no task to switch.
-    if (!m_form.isVisible())
-        return;
-    forms::ListBox& clicked = m_chooser->Wremena(index);
-    const QString s = clicked.item(clicked.listIndex());
-    m_chooser->Wremena(index == 3 ? 5 : 3).setListIndex(-1);
-    const auto c = static_cast<int>(platform::roundHalfEven(platform::readNumber(s.right(2)))) - 1;
-    // The choice is handled exactly as a click on the task's number: the shown task keeps its
-    // clock, any other starts afresh, and a "No" changes nothing.
-    m_chooser->form().hide();
-    List_Un(1).setListIndex(c);
+    // Selecting runs `List_Un_Click(1)`: the shown task keeps its clock, any other starts afresh,
+    // and a "No" changes nothing.
+    List_Un(1).setListIndex(position);
 }
 
 void TasksWindow::mnu_Pylen_Ekran_Click()
 {
-    if (!m_focus)
-        return;
     // Only the answer field is the student's own text, and only while it is open for typing;
     // every other box is shown read-only.
     Text_Un(5).setText(Text_Un(Focused_Box).text());
-    m_focus->Show_Text(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
+    m_focus.showText(Text_Un(5).text(), /*editable=*/Focused_Box == 0 && !Text_Un(0).isLocked());
 }
 
 void TasksWindow::mnu_ZapReshen_Click(int index)

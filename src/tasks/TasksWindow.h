@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "package/Slots.h"
 
 #include <QString>
 #include <array>
@@ -24,6 +25,16 @@ namespace tasks {
 
 class ChooserWindow;
 
+// Items of the appearance list `List_Un(2)`; item 0 is a note. After the font come four colour
+// groups (0 window background, 1 text box background, 2 text box letters, 3 buttons), each its
+// colour followed by that colour's red, green and blue parts.
+namespace look {
+enum Item { FontName = 1, FontSize = 2, WindowColour = 3, BoxBackColour = 7, BoxTextColour = 11, ButtonColour = 15 };
+constexpr int groupColour(int group) { return 4 * group + 3; }
+// part: 0 red, 1 green, 2 blue.
+constexpr int groupPart(int group, int part) { return 4 * group + 4 + part; }
+}  // namespace look
+
 // The key of the scrambled storage of task lines: a counter running round this cycle, plus the
 // offset, combined with each character's code. The shipped lesson stores its lines plain.
 inline constexpr int ScrambleCycle = 7;
@@ -34,7 +45,9 @@ inline constexpr int ScrambleOffset = 3;
 // window loads and never destroyed, so everything it holds survives every visit to the lesson.
 class TasksWindow {
 public:
-    TasksWindow(package::LessonPackage& package, platform::Directory& directory, platform::MessageBoxes& messages);
+    // The other windows are references held for the whole run; none is used while this one is made.
+    TasksWindow(package::LessonPackage& package, lesson::LessonWindow& lesson, ChooserWindow& chooser,
+                focus::FocusWindow& focus, platform::Directory& directory, platform::MessageBoxes& messages);
     TasksWindow(const TasksWindow&) = delete;
     TasksWindow& operator=(const TasksWindow&) = delete;
 
@@ -52,10 +65,6 @@ public:
     forms::MenuItem& mnu_All_zadachi() { return *m_mnu_All_zadachi; }
     forms::MenuItem& zap_resheshenie() { return *m_zap_resheshenie; }
     forms::MenuItem& mnu_ZapReshen(int i);
-
-    // The windows this one works with; set once, before the lesson starts.
-    void attach(lesson::LessonWindow& lesson, ChooserWindow& chooser);
-    void attachFocus(focus::FocusWindow& view) { m_focus = &view; }
 
     // Choosing a term or a task, and the task clock.
     void List_Un_Click(int index);
@@ -76,7 +85,9 @@ public:
     void mnu_All_zadachi_Click();
     // The level and kind chooser.
     void mnu_Tip_Wid_Click();
-    void Wremena_Click(int index);
+    // A task picked in the chooser (its position in the task list): handled exactly as a click on
+    // the task's number.
+    void chooseTask(int position);
     // The focus view of the text box that last had the focus.
     void mnu_Pylen_Ekran_Click();
     // Saving the task to a text file: 1 condition and answer, 2 the answer, 3 the solution box.
@@ -96,7 +107,9 @@ public:
     // and its answer field open; false otherwise.
     bool takeFocusAnswer(int task, const QString& text);
 
-    // Value of settings slot n from this window's copy of the register, `List_Un(4)`.
+    // Value of a settings slot from this window's copy of the register, `List_Un(4)`.
+    int Read_Task_Setting(package::Slot slot) const;
+    // The same by number (1..40), for code that walks every slot.
     int Read_Task_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
     // of the codes that have one. The task clock stands still while a box is open.
@@ -135,9 +148,9 @@ private:
     package::LessonPackage& m_package;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
-    lesson::LessonWindow* m_lesson = nullptr;
-    ChooserWindow* m_chooser = nullptr;
-    focus::FocusWindow* m_focus = nullptr;
+    lesson::LessonWindow& m_lesson;
+    ChooserWindow& m_chooser;
+    focus::FocusWindow& m_focus;
     forms::Form m_form{QStringLiteral("Sorel_n")};
     forms::PictureBox* m_Picture_Un = nullptr;
     std::array<forms::ListBox*, 5> m_List_Un{};
