@@ -319,12 +319,7 @@ forms::MenuItem& LessonWindow::awtori(int i)
 
 int LessonWindow::Read_Setting(Slot slot) const
 {
-    return Read_Setting(package::slotNumber(slot));
-}
-
-int LessonWindow::Read_Setting(int n) const
-{
-    return package::settingValue(m_Otgowori->items(), n);
+    return package::settingValue(m_Otgowori->items(), package::slotNumber(slot));
 }
 
 QString LessonWindow::Greska_Otgowor1(int code, const QString& detail)

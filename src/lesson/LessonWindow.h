@@ -98,8 +98,6 @@ public:
 
     // Value of a settings slot from this window's copy of the register.
     int Read_Setting(package::Slot slot) const;
-    // The same by number (1..40), for code that walks every slot, such as the teacher's checks.
-    int Read_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
     // of the codes that have one.
     QString Greska_Otgowor1(int code, const QString& detail = {});

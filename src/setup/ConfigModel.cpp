@@ -398,7 +398,7 @@ ReadBack readBackWithPlayer(const QString& folder, const Description& expected, 
     QStringList& diff = back.differences;
     for (int n = 1; n <= lessonconfig::Entries; ++n) {
         const int flag = expected.slots[at(n)] % 2 == 1 ? 1 : 0;
-        if (lessonWindow.Read_Setting(n) != flag || session.tasksWindow().Read_Task_Setting(n) != flag)
+        if (lessonWindow.Read_Setting(package::slotAt(n)) != flag || session.tasksWindow().Read_Task_Setting(package::slotAt(n)) != flag)
             diff << u"слот %1"_s.arg(n);
     }
     const package::LessonPackage& applied = session.package();

@@ -204,12 +204,7 @@ forms::MenuItem& TasksWindow::mnu_ZapReshen(int i)
 
 int TasksWindow::Read_Task_Setting(Slot slot) const
 {
-    return Read_Task_Setting(package::slotNumber(slot));
-}
-
-int TasksWindow::Read_Task_Setting(int n) const
-{
-    return package::settingValue(m_List_Un[4]->items(), n);
+    return package::settingValue(m_List_Un[4]->items(), package::slotNumber(slot));
 }
 
 QString TasksWindow::Greska_Otgowor2(int code, const QString& detail)

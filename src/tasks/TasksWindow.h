@@ -109,8 +109,6 @@ public:
 
     // Value of a settings slot from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(package::Slot slot) const;
-    // The same by number (1..40), for code that walks every slot.
-    int Read_Task_Setting(int n) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
     // of the codes that have one. The task clock stands still while a box is open.
     QString Greska_Otgowor2(int code, const QString& detail = {});

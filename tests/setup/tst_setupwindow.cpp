@@ -117,11 +117,11 @@ void TestSetupWindow::presetLevelSaveAndThePlayerTakesIt()
     f.directory.putFile(u"FUNC96.UFG"_s, file.readAll());
     f.session->start();
     QCOMPARE(f.messages.requests().size(), 0);
-    QCOMPARE(f.lesson().Read_Setting(5), 0);
-    QCOMPARE(f.tasks().Read_Task_Setting(6), 0);
-    QCOMPARE(f.lesson().Read_Setting(10), 1);
-    QCOMPARE(f.lesson().Read_Setting(25), 1);
-    QCOMPARE(f.lesson().Read_Setting(31), 0);
+    QCOMPARE(f.lesson().Read_Setting(package::Slot::HintsByTime), 0);
+    QCOMPARE(f.tasks().Read_Task_Setting(package::Slot::AuthorSolutions), 0);
+    QCOMPARE(f.lesson().Read_Setting(package::Slot::Plan), 1);
+    QCOMPARE(f.lesson().Read_Setting(package::Slot::WarnHarderTask), 1);
+    QCOMPARE(f.lesson().Read_Setting(package::Slot::TaskTextsScrambled), 0);
     QCOMPARE(f.session->package().item(h::Wremena, 4, 3), u"2"_s);
     QCOMPARE(f.session->package().item(h::Wremena, 4, 4), window.model().lesson().shipped.levels[3] % 10 == 0
                                                               ? u"0"_s

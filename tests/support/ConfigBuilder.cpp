@@ -90,8 +90,8 @@ QStringList startupInvariantViolations(lesson::Session& session, const testsuppo
     const QStringList& lessonCopy = lesson.Otgowori(2).items();
     const QStringList& tasksCopy = tasks.List_Un(4).items();
     for (int n = 1; n <= package::SettingSlots; ++n) {
-        const int inLesson = lesson.Read_Setting(n);
-        const int inTasks = tasks.Read_Task_Setting(n);
+        const int inLesson = lesson.Read_Setting(package::slotAt(n));
+        const int inTasks = tasks.Read_Task_Setting(package::slotAt(n));
         if (inLesson != 0 && inLesson != 1)
             broken << u"slot %1 reads %2 in the lesson window"_s.arg(n).arg(inLesson);
         if (inTasks != 0 && inTasks != 1)

@@ -114,8 +114,8 @@ void TestLessonConfig::writtenFileReadsBackInTheLesson()
     QCOMPARE(f.messages.requests().size(), 0);
 
     for (int n = 1; n <= package::SettingSlots; ++n) {
-        QCOMPARE(f.lesson().Read_Setting(n), d.slots[static_cast<size_t>(n - 1)]);
-        QCOMPARE(f.tasks().Read_Task_Setting(n), d.slots[static_cast<size_t>(n - 1)]);
+        QCOMPARE(f.lesson().Read_Setting(package::slotAt(n)), d.slots[static_cast<size_t>(n - 1)]);
+        QCOMPARE(f.tasks().Read_Task_Setting(package::slotAt(n)), d.slots[static_cast<size_t>(n - 1)]);
     }
     const int kept = std::min(d.kept, m_lesson.shape.taskNumbers);
     const auto& pkg = f.session->package();

@@ -259,8 +259,8 @@ void TestConfiguration::refusedFileLeavesTheLessonAsShipped()
 
     // What the teacher sees of a lesson left as shipped.
     for (int n : OpeningSlots) {
-        QCOMPARE(lesson.Read_Setting(n), 0);
-        QCOMPARE(tasks.Read_Task_Setting(n), 0);
+        QCOMPARE(lesson.Read_Setting(package::slotAt(n)), 0);
+        QCOMPARE(tasks.Read_Task_Setting(package::slotAt(n)), 0);
     }
     QVERIFY(!lesson.List_Ur(0).isEnabled());
     QCOMPARE(lesson.Text_U(1).text(), lesson::LessonWindow::PlanLockedText);
@@ -335,15 +335,15 @@ void TestConfiguration::slotTakesTheEntryRemainder()
     f.session->start();
     QCOMPARE(f.messages.requests().size(), 0);
 
-    QCOMPARE(f.lesson().Read_Setting(10), flag);
-    QCOMPARE(f.tasks().Read_Task_Setting(10), flag);
+    QCOMPARE(f.lesson().Read_Setting(package::Slot::Plan), flag);
+    QCOMPARE(f.tasks().Read_Task_Setting(package::Slot::Plan), flag);
     QCOMPARE(f.lesson().List_Ur(0).isEnabled(), flag == 1);
     QCOMPARE(f.lesson().Text_U(1).text() == lesson::LessonWindow::PlanLockedText, flag == 0);
     for (int n = 1; n <= package::SettingSlots; ++n) {
         if (n == 10)
             continue;
-        QCOMPARE(f.lesson().Read_Setting(n), 1);
-        QCOMPARE(f.tasks().Read_Task_Setting(n), 1);
+        QCOMPARE(f.lesson().Read_Setting(package::slotAt(n)), 1);
+        QCOMPARE(f.tasks().Read_Task_Setting(package::slotAt(n)), 1);
     }
 }
 
