@@ -35,8 +35,7 @@ constexpr qint64 Int32Max = std::numeric_limits<std::int32_t>::max();
 
 std::int32_t whole32(double value)
 {
-    return static_cast<std::int32_t>(
-        std::clamp(platform::roundHalfEven(value), double(Int32Min), double(Int32Max)));
+    return static_cast<std::int32_t>(std::clamp(platform::roundHalfEven(value), double(Int32Min), double(Int32Max)));
 }
 
 std::int16_t shippedEntry(const package::LessonPackage& package, int holder, int item)
@@ -44,7 +43,6 @@ std::int16_t shippedEntry(const package::LessonPackage& package, int holder, int
     const double value = platform::roundHalfEven(platform::readNumber(package.item(h::Wremena, holder, item)));
     return static_cast<std::int16_t>(std::clamp(value, double(Int16Min), double(Int16Max)));
 }
-
 
 // ---- reading ----------------------------------------------------------------------------
 
@@ -256,7 +254,8 @@ QString valueLines(const Description& d, const Lesson& lesson, bool identifierRe
     if (identifierReadable)
         out << u"lesson = "_s + quotedIfNeeded(d.lesson);
     else
-        out << u"# lesson: не може да се прочете (записана дължина %1, а най-много %2)"_s.arg(storedLength).arg(config::ShortTextCapacity);
+        out << u"# lesson: не може да се прочете (записана дължина %1, а най-много %2)"_s.arg(storedLength)
+                   .arg(config::ShortTextCapacity);
     help(u"# Версията в заглавието на урока (във файла се пази ×100)."_s);
     out << u"version = "_s + versionText(d.version);
     help(u"# Датата в заглавието, след версията."_s);
@@ -276,7 +275,8 @@ QString valueLines(const Description& d, const Lesson& lesson, bool identifierRe
 
     out << QString();
     help(u"# Задачи: ниво (урокът пази последната му цифра), секунди до упътването, секунди за решаване."_s);
-    help(u"# Пропусната част остава каквато е в урока; задачите след %1-ата нямат действие и се записват с 0."_s.arg(tasks));
+    help(u"# Пропусната част остава каквато е в урока; задачите след %1-ата нямат действие и се записват с 0."_s.arg(
+        tasks));
     for (int t = 1; t <= Entries; ++t) {
         const auto i = static_cast<size_t>(t - 1);
         if (t <= tasks || d.levels[i] != 0 || d.hints[i] != 0 || d.budgets[i] != 0)
@@ -285,7 +285,8 @@ QString valueLines(const Description& d, const Lesson& lesson, bool identifierRe
 
     out << QString();
     help(u"# Точки от плана: секунди за четене на всеки 100 знака от текста на точката; към тях се добавят 2 с."_s);
-    help(u"# Пропусната точка получава %1; точките след %2-ата нямат действие и се записват с 0."_s.arg(DefaultReading).arg(points));
+    help(u"# Пропусната точка получава %1; точките след %2-ата нямат действие и се записват с 0."_s.arg(DefaultReading)
+             .arg(points));
     for (int p = 1; p <= Entries; ++p) {
         const std::int16_t speed = d.reading[static_cast<size_t>(p - 1)];
         if (p <= points || speed != 0)
@@ -449,10 +450,12 @@ std::optional<ParseError> refusalOf(const Parsed& parsed, const Lesson& lesson)
         return ParseError{parsed.keyLines.value(key, 0), message};
     };
     if (d.kept < 0)
-        return at(u"tasks kept"_s, u"tasks kept = %1: броят на запазените задачи не може да е отрицателен"_s.arg(d.kept));
+        return at(u"tasks kept"_s,
+                  u"tasks kept = %1: броят на запазените задачи не може да е отрицателен"_s.arg(d.kept));
     const int tasks = std::min(d.kept, lesson.shape.taskNumbers);
     if (d.offered < 0 || d.offered > tasks) {
-        QString message = u"tasks offered = %1: предлагат се от 0 до %2 задачи (запазените)"_s.arg(d.offered).arg(tasks);
+        QString message =
+            u"tasks offered = %1: предлагат се от 0 до %2 задачи (запазените)"_s.arg(d.offered).arg(tasks);
         if (!parsed.keyLines.contains(u"tasks offered"_s))
             message += u"; без „tasks offered“ се предлагат %1"_s.arg(d.offered);
         return at(parsed.keyLines.contains(u"tasks offered"_s) ? u"tasks offered"_s : u"tasks kept"_s, message);
@@ -619,7 +622,8 @@ Decoded decode(const QByteArray& file)
     Q_ASSERT(file.size() == config::FileSize);
     std::array<config::Record, config::RecordCount + 1> r{};
     for (int i = 1; i <= config::RecordCount; ++i)
-        r[static_cast<size_t>(i)] = config::parseRecord(QByteArrayView(file).sliced((i - 1) * config::RecordSize, config::RecordSize));
+        r[static_cast<size_t>(i)] =
+            config::parseRecord(QByteArrayView(file).sliced((i - 1) * config::RecordSize, config::RecordSize));
 
     Decoded out;
     Description& d = out.description;
@@ -646,8 +650,9 @@ Decoded decode(const QByteArray& file)
     }
     for (int i : {1, 2, 3, 5, 6}) {
         const auto& record = r[static_cast<size_t>(i)];
-        const bool any = record.shortLength != 0
-                         || std::any_of(record.shortBytes.begin(), record.shortBytes.end(), [](auto b) { return b != 0; });
+        const bool any =
+            record.shortLength != 0
+            || std::any_of(record.shortBytes.begin(), record.shortBytes.end(), [](auto b) { return b != 0; });
         if (any)
             out.outside << u"запис %1 носи кратък текст, който урокът не чете"_s.arg(i);
     }
@@ -704,12 +709,13 @@ QString verdictText(const config::Check& check, const QByteArray& file, const Le
         break;
     case config::Verdict::DamagedShortText:
         reason = u"идентификаторът на урока е повреден (записана дължина %1, а най-много %2)"_s
-                     .arg(config::parseRecord(QByteArrayView(file).sliced(3 * config::RecordSize, config::RecordSize)).shortLength)
+                     .arg(config::parseRecord(QByteArrayView(file).sliced(3 * config::RecordSize, config::RecordSize))
+                              .shortLength)
                      .arg(config::ShortTextCapacity);
         break;
     case config::Verdict::OtherLesson:
         reason = u"файлът е за друг урок (%1), а този урок е „%2“"_s.arg(checkedIdentifierText(check.identifier),
-                                                                           lesson.shape.identifier);
+                                                                         lesson.shape.identifier);
         break;
     case config::Verdict::OutOfRange:
         reason = check.detail;
@@ -755,7 +761,8 @@ Written write(QByteArrayView descriptionUtf8, const Lesson& lesson)
         return out;
     const Description& d = parsed.description;
     if (const auto problem = scrambledTextsProblem(d, lesson)) {
-        const int line = parsed.keyLines.value(u"slot %1"_s.arg(package::slotNumber(package::Slot::TaskTextsScrambled)), 0);
+        const int line =
+            parsed.keyLines.value(u"slot %1"_s.arg(package::slotNumber(package::Slot::TaskTextsScrambled)), 0);
         out.errors << (line > 0 ? u"ред %1: %2"_s.arg(line).arg(*problem) : *problem);
         return out;
     }
@@ -795,7 +802,7 @@ std::optional<QString> writeFileReplacing(const QString& path, const QByteArray&
     };
 
     // lstat, so that a link planted under the name is refused rather than written through.
-    struct stat old{};
+    struct stat old {};
     bool replacing = false;
     if (::lstat(target.constData(), &old) == 0) {
         if (!S_ISREG(old.st_mode))

@@ -28,16 +28,16 @@ inline constexpr std::int16_t DefaultReading = 10;
 using Entry = std::array<std::int16_t, Entries>;
 
 struct Description {
-    QString lesson;               // record 4's short text
-    std::int32_t version = 0;     // hundredths: record 3's count
-    std::int32_t date = 0;        // record 4's count
-    std::int32_t kept = 0;        // record 1's count
-    std::int32_t offered = 0;     // record 2's count
-    Entry slots{};                // record 1, slot n at index n - 1
-    Entry levels{};               // record 2, task t at index t - 1
-    Entry hints{};                // record 3
-    Entry budgets{};              // record 4
-    Entry reading{};              // record 5, plan point p at index p - 1
+    QString lesson;            // record 4's short text
+    std::int32_t version = 0;  // hundredths: record 3's count
+    std::int32_t date = 0;     // record 4's count
+    std::int32_t kept = 0;     // record 1's count
+    std::int32_t offered = 0;  // record 2's count
+    Entry slots{};             // record 1, slot n at index n - 1
+    Entry levels{};            // record 2, task t at index t - 1
+    Entry hints{};             // record 3
+    Entry budgets{};           // record 4
+    Entry reading{};           // record 5, plan point p at index p - 1
     friend bool operator==(const Description&, const Description&) = default;
 };
 

@@ -71,8 +71,9 @@ QString kindOf(mode_t mode)
 std::optional<QByteArray> readInput(const QString& path, qint64 limit)
 {
     const bool standardInput = path == u"-";
-    const int fd = standardInput ? STDIN_FILENO
-                                 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = standardInput
+                       ? STDIN_FILENO
+                       : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         print(stderr, u"lesson-config: %1: не може да се прочете (%2)\n"_s.arg(path, systemError(errno)));
         return std::nullopt;
@@ -82,7 +83,7 @@ std::optional<QByteArray> readInput(const QString& path, qint64 limit)
             ::close(fd);
         return result;
     };
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         print(stderr, u"lesson-config: %1: не може да се прочете (%2)\n"_s.arg(path, systemError(errno)));
         return done(std::nullopt);
@@ -91,7 +92,8 @@ std::optional<QByteArray> readInput(const QString& path, qint64 limit)
         print(stderr, u"lesson-config: %1: не е обикновен файл (%2)\n"_s.arg(path, kindOf(info.st_mode)));
         return done(std::nullopt);
     }
-    const QString tooLarge = u"lesson-config: %1: файлът е по-голям от %2 байта; не става за вход\n"_s.arg(path).arg(limit);
+    const QString tooLarge =
+        u"lesson-config: %1: файлът е по-голям от %2 байта; не става за вход\n"_s.arg(path).arg(limit);
     if (S_ISREG(info.st_mode) && info.st_size > limit) {
         print(stderr, tooLarge);
         return done(std::nullopt);

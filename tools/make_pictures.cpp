@@ -89,8 +89,7 @@ void arrowHead(QPainter& p, QPointF from, QPointF to, const QColor& colour, qrea
 {
     const qreal angle = std::atan2(to.y() - from.y(), to.x() - from.x());
     const qreal spread = std::numbers::pi / 7;
-    const QPolygonF head{to,
-                         to - QPointF(size * std::cos(angle - spread), size * std::sin(angle - spread)),
+    const QPolygonF head{to, to - QPointF(size * std::cos(angle - spread), size * std::sin(angle - spread)),
                          to - QPointF(size * std::cos(angle + spread), size * std::sin(angle + spread))};
     p.save();
     p.setPen(Qt::NoPen);
@@ -100,8 +99,8 @@ void arrowHead(QPainter& p, QPointF from, QPointF to, const QColor& colour, qrea
 }
 
 // A line through `points` with an arrow head at its last point.
-void arrow(QPainter& p, const QList<QPointF>& points, const QColor& colour = kInk, qreal width = 1.6,
-           qreal head = 8, Qt::PenStyle style = Qt::SolidLine)
+void arrow(QPainter& p, const QList<QPointF>& points, const QColor& colour = kInk, qreal width = 1.6, qreal head = 8,
+           Qt::PenStyle style = Qt::SolidLine)
 {
     p.save();
     QPen pen(colour, width, style);
@@ -181,8 +180,8 @@ void decision(QPainter& p, const QRectF& r, const QString& s, const QFont& font)
 void inputOutput(QPainter& p, const QRectF& r, const QString& s, const QFont& font)
 {
     const qreal slant = r.height() * 0.4;
-    const QPolygonF shape{QPointF(r.left() + slant, r.top()), r.topRight(),
-                          QPointF(r.right() - slant, r.bottom()), r.bottomLeft()};
+    const QPolygonF shape{QPointF(r.left() + slant, r.top()), r.topRight(), QPointF(r.right() - slant, r.bottom()),
+                          r.bottomLeft()};
     p.save();
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(kGreen);
@@ -280,10 +279,12 @@ void valueAndReference(QPainter& p, int w, int h)
     text(p, QRectF(0, 34, mid, 14), u"void f(int x)"_s, mono(10, true), kGreenInk);
     const QRectF a(46, 54, 34, 24);
     labelledBox(p, a, u"5"_s, mono(13, true), kBlue);
-    text(p, QRectF(a.left() - 22, a.top(), 18, a.height()), u"a"_s, mono(12, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(a.left() - 22, a.top(), 18, a.height()), u"a"_s, mono(12, true), kInk,
+         Qt::AlignRight | Qt::AlignVCenter);
     const QRectF x(46, 104, 34, 24);
     labelledBox(p, x, u"5"_s, mono(13, true), kYellow);
-    text(p, QRectF(x.left() - 22, x.top(), 18, x.height()), u"x"_s, mono(12, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(x.left() - 22, x.top(), 18, x.height()), u"x"_s, mono(12, true), kInk,
+         Qt::AlignRight | Qt::AlignVCenter);
     arrow(p, QPointF(a.center().x(), a.bottom() + 1), QPointF(x.center().x(), x.top() - 1), kRed, 1.6, 6);
     text(p, QRectF(a.center().x() + 4, 82, 50, 18), u"копие"_s, sans(10, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(2, 132, mid - 4, 36), u"x = 9; не\nпроменя a"_s, sans(10), kInk);
@@ -313,8 +314,10 @@ void swapByReference(QPainter& p, int w, int h)
     const QRectF b(w - 80, 42, 36, 26);
     labelledBox(p, a, u"3"_s, mono(14, true), kBlue);
     labelledBox(p, b, u"8"_s, mono(14, true), kBlue);
-    text(p, QRectF(a.left() - 22, a.top(), 18, a.height()), u"a"_s, mono(12, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(b.right() + 4, b.top(), 18, b.height()), u"b"_s, mono(12, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(a.left() - 22, a.top(), 18, a.height()), u"a"_s, mono(12, true), kInk,
+         Qt::AlignRight | Qt::AlignVCenter);
+    text(p, QRectF(b.right() + 4, b.top(), 18, b.height()), u"b"_s, mono(12, true), kInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
     // The other names and the temporary.
     const QRectF x(a.center().x() - 12, 88, 24, 18);
     const QRectF y(b.center().x() - 12, 88, 24, 18);
@@ -326,10 +329,12 @@ void swapByReference(QPainter& p, int w, int h)
     labelledBox(p, temp, QString(), mono(13, true), kYellow);
     text(p, QRectF(temp.left() - 10, temp.bottom() + 1, temp.width() + 20, 14), u"temp"_s, mono(10, true));
     // The three assignments.
-    curvedArrow(p, QPointF(a.right() - 4, a.bottom() + 2), QPointF(a.right() + 14, 110), QPointF(temp.left() - 1, temp.center().y()), kRed, 1.6, 6);
+    curvedArrow(p, QPointF(a.right() - 4, a.bottom() + 2), QPointF(a.right() + 14, 110),
+                QPointF(temp.left() - 1, temp.center().y()), kRed, 1.6, 6);
     arrow(p, QPointF(b.left() - 2, a.center().y()), QPointF(a.right() + 2, a.center().y()), kRed, 1.6, 6);
     text(p, QRectF(a.right(), a.top() - 13, b.left() - a.right(), 13), u"2) x = y;"_s, mono(9, true), kRed);
-    curvedArrow(p, QPointF(temp.right() + 1, temp.center().y()), QPointF(b.left() - 14, 110), QPointF(b.left() + 4, b.bottom() + 2), kRed, 1.6, 6);
+    curvedArrow(p, QPointF(temp.right() + 1, temp.center().y()), QPointF(b.left() - 14, 110),
+                QPointF(b.left() + 4, b.bottom() + 2), kRed, 1.6, 6);
     text(p, QRectF(4, 128, 90, 13), u"1) temp = x;"_s, mono(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(w - 94, 128, 90, 13), u"3) y = temp;"_s, mono(9, true), kRed, Qt::AlignRight | Qt::AlignVCenter);
     text(p, QRectF(0, h - 24, w, 18), u"Преди: 3 и 8.   След: 8 и 3."_s, sans(10, true), kInk);
@@ -346,10 +351,8 @@ void callTree(QPainter& p, int w, int h)
         int parent;
     };
     const Node nodes[] = {
-        {4, 112, 0, -1},
-        {3, 66, 1, 0},   {2, 170, 1, 0},
-        {2, 34, 2, 1},   {1, 98, 2, 1},   {1, 146, 2, 2}, {0, 194, 2, 2},
-        {1, 18, 3, 3},   {0, 54, 3, 3},
+        {4, 112, 0, -1}, {3, 66, 1, 0},  {2, 170, 1, 0}, {2, 34, 2, 1}, {1, 98, 2, 1},
+        {1, 146, 2, 2},  {0, 194, 2, 2}, {1, 18, 3, 3},  {0, 54, 3, 3},
     };
     const int values[] = {0, 1, 1, 2, 3};
     const qreal nodeWidth = 32;
@@ -398,18 +401,25 @@ void euclid(QPainter& p, int w, int h)
     inputOutput(p, output, u"извеждане a"_s, font);
     arrow(p, QPointF(cx, input.bottom()), QPointF(cx, test.top()), kInk, 1.2, 5);
     arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()), kInk, 1.2, 5);
-    text(p, QRectF(cx + 3, test.bottom() - 2, 20, 14), u"да"_s, sans(9, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(cx + 3, test.bottom() - 2, 20, 14), u"да"_s, sans(9, true), kGreenInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
     // Back to the test after the body.
-    arrow(p, {QPointF(cx, body.bottom()), QPointF(cx, body.bottom() + 5), QPointF(6, body.bottom() + 5),
-              QPointF(6, test.center().y()), QPointF(test.left(), test.center().y())}, kInk, 1.2, 5);
+    arrow(p,
+          {QPointF(cx, body.bottom()), QPointF(cx, body.bottom() + 5), QPointF(6, body.bottom() + 5),
+           QPointF(6, test.center().y()), QPointF(test.left(), test.center().y())},
+          kInk, 1.2, 5);
     // Out of the loop when b is 0.
-    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(118, test.center().y()), QPointF(118, output.center().y()),
-              QPointF(output.right() - 4, output.center().y())}, kInk, 1.2, 5);
-    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    arrow(p,
+          {QPointF(test.right(), test.center().y()), QPointF(118, test.center().y()), QPointF(118, output.center().y()),
+           QPointF(output.right() - 4, output.center().y())},
+          kInk, 1.2, 5);
+    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed,
+         Qt::AlignLeft | Qt::AlignVCenter);
 
     // The example: the values after each pass of the loop.
     const qreal tx = 126;
-    text(p, QRectF(tx, 22, w - tx - 4, 14), u"a = 84, b = 36"_s, sans(10, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(tx, 22, w - tx - 4, 14), u"a = 84, b = 36"_s, sans(10, true), kInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
     const QString header[] = {u"a"_s, u"b"_s, u"r"_s};
     const QString rows[][3] = {{u"84"_s, u"36"_s, u""_s}, {u"36"_s, u"12"_s, u"12"_s}, {u"12"_s, u"0"_s, u"0"_s}};
     const qreal cell = 29;
@@ -444,18 +454,26 @@ void forLoop(QPainter& p, int w, int h)
     labelledBox(p, step, u"i++"_s, code, kBlue, 0);
     arrow(p, QPointF(cx, init.bottom()), QPointF(cx, test.top()), kInk, 1.2, 5);
     arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()), kInk, 1.2, 5);
-    text(p, QRectF(cx + 3, test.bottom() - 3, 20, 12), u"да"_s, sans(9, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(cx + 3, test.bottom() - 3, 20, 12), u"да"_s, sans(9, true), kGreenInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
     arrow(p, QPointF(cx, body.bottom()), QPointF(cx, step.top()), kInk, 1.2, 5);
-    arrow(p, {QPointF(cx, step.bottom()), QPointF(cx, step.bottom() + 6), QPointF(14, step.bottom() + 6),
-              QPointF(14, test.center().y()), QPointF(test.left(), test.center().y())}, kInk, 1.2, 5);
-    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(150, test.center().y()), QPointF(150, h - 22)}, kInk, 1.2, 5);
-    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    arrow(p,
+          {QPointF(cx, step.bottom()), QPointF(cx, step.bottom() + 6), QPointF(14, step.bottom() + 6),
+           QPointF(14, test.center().y()), QPointF(test.left(), test.center().y())},
+          kInk, 1.2, 5);
+    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(150, test.center().y()), QPointF(150, h - 22)}, kInk,
+          1.2, 5);
+    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed,
+         Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(112, h - 20, 104, 16), u"след цикъла"_s, sans(10, true), kInk);
     // What each block is.
-    text(p, QRectF(init.right() + 6, init.top(), 100, init.height()), u"инициализация"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(init.right() + 6, init.top(), 100, init.height()), u"инициализация"_s, note, kGreyInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(154, test.center().y() + 2, 66, 14), u"условие"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(body.right() + 6, body.top(), 70, body.height()), u"тяло"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(step.right() + 6, step.top(), 70, step.height()), u"промяна"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(body.right() + 6, body.top(), 70, body.height()), u"тяло"_s, note, kGreyInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(step.right() + 6, step.top(), 70, step.height()), u"промяна"_s, note, kGreyInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 9. break leaves the loop at once.
@@ -463,9 +481,8 @@ void breakStatement(QPainter& p, int w, int)
 {
     title(p, w, 2, 18, u"Оператор break"_s, 12);
     const QFont code = mono(11);
-    const QStringList lines{u"for (i = 1; i <= 10; i++)"_s, u"{"_s,          u"    if (i * i > 20)"_s,
-                            u"        break;"_s,            u"    cout << i << ' ';"_s, u"}"_s,
-                            u"cout << \"край\";"_s};
+    const QStringList lines{u"for (i = 1; i <= 10; i++)"_s, u"{"_s, u"    if (i * i > 20)"_s, u"        break;"_s,
+                            u"    cout << i << ' ';"_s,     u"}"_s, u"cout << \"край\";"_s};
     const qreal left = 8;
     const qreal top = 24;
     const qreal line = 15;
@@ -531,7 +548,8 @@ void binarySearch(QPainter& p, int w, int)
     };
     int number = 1;
     for (const Step& s : steps) {
-        text(p, QRectF(0, s.top, left - 1, 20), u"%1"_s.arg(number++), sans(10, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+        text(p, QRectF(0, s.top, left - 1, 20), u"%1"_s.arg(number++), sans(10, true), kInk,
+             Qt::AlignRight | Qt::AlignVCenter);
         for (int i = 0; i < 8; ++i) {
             const QRectF r(left + 2 + i * cell, s.top, cell, 20);
             const bool outside = i < s.low || i > s.high;
@@ -555,7 +573,6 @@ void binarySearch(QPainter& p, int w, int)
         text(p, QRectF(left, s.top + 40, w - left - 4, 14), s.note, sans(10), kInk, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
-
 
 // 12. The towers of Hanoi with three discs on the first peg.
 void hanoi(QPainter& p, int w, int)
@@ -651,8 +668,8 @@ void longAddition(QPainter& p, int w, int)
     p.drawLine(QPointF(right - sumWidth * cell - 22, 80), QPointF(right, 80));
     row(sum, 84, kGreen);
     text(p, QRectF(right - 50, 106, 60, 12), u"единици"_s, sans(8), kGreyInk, Qt::AlignRight | Qt::AlignVCenter);
-    text(p, QRectF(4, 120, w - 8, 48), u"s = a[i] + b[i] + пренос\nc[i] = s % 10\nпренос = s / 10"_s,
-         mono(10, true), kInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(4, 120, w - 8, 48), u"s = a[i] + b[i] + пренос\nc[i] = s % 10\nпренос = s / 10"_s, mono(10, true),
+         kInk, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 15. Reversing an array: a[i] swaps places with a[n - 1 - i].
@@ -701,24 +718,26 @@ void modules(QPainter& p, int w, int)
         const QRectF r(4, top, w - 8, 13 + line * static_cast<qreal>(lines.size()) + 3);
         box(p, r, fill, 4, kInk, 1);
         textAt(p, QPointF(r.left() + 5, r.top() + 1), name, mono(10, true), kInk);
-        text(p, QRectF(r.left(), r.top() + 1, r.width() - 26, 13), role, sans(9, true), kGreenInk, Qt::AlignRight | Qt::AlignVCenter);
+        text(p, QRectF(r.left(), r.top() + 1, r.width() - 26, 13), role, sans(9, true), kGreenInk,
+             Qt::AlignRight | Qt::AlignVCenter);
         for (int i = 0; i < lines.size(); ++i)
             textAt(p, QPointF(r.left() + 8, r.top() + 13 + line * i), lines.at(i), code, kInk);
         return r;
     };
-    const QRectF header = file(18, u"figuri.h"_s, u"интерфейс"_s,
-                               {u"#ifndef FIGURI_H"_s, u"#define FIGURI_H"_s, u"double lice(double a, double b);"_s,
-                                u"#endif"_s},
-                               kYellow);
-    const QRectF source = file(header.bottom() + 4, u"figuri.cpp"_s, u"реализация"_s,
-                               {u"#include \"figuri.h\""_s, u"double lice(double a, double b)"_s, u"{ return a * b; }"_s},
-                               kBlue);
+    const QRectF header = file(
+        18, u"figuri.h"_s, u"интерфейс"_s,
+        {u"#ifndef FIGURI_H"_s, u"#define FIGURI_H"_s, u"double lice(double a, double b);"_s, u"#endif"_s}, kYellow);
+    const QRectF source =
+        file(header.bottom() + 4, u"figuri.cpp"_s, u"реализация"_s,
+             {u"#include \"figuri.h\""_s, u"double lice(double a, double b)"_s, u"{ return a * b; }"_s}, kBlue);
     const QRectF user = file(source.bottom() + 4, u"main.cpp"_s, u"ползва модула"_s,
                              {u"#include \"figuri.h\""_s, u"cout << lice(3, 5);"_s}, kBlue);
     // The two #include lines point back to the header.
     const qreal x = w - 14;
-    arrow(p, {QPointF(130, source.top() + 18), QPointF(x, source.top() + 18), QPointF(x, header.bottom() + 1)}, kRed, 1.3, 5);
-    arrow(p, {QPointF(130, user.top() + 18), QPointF(x - 8, user.top() + 18), QPointF(x - 8, header.bottom() + 1)}, kRed, 1.3, 5);
+    arrow(p, {QPointF(130, source.top() + 18), QPointF(x, source.top() + 18), QPointF(x, header.bottom() + 1)}, kRed,
+          1.3, 5);
+    arrow(p, {QPointF(130, user.top() + 18), QPointF(x - 8, user.top() + 18), QPointF(x - 8, header.bottom() + 1)},
+          kRed, 1.3, 5);
 }
 
 // 17. The parts of a function.
@@ -758,11 +777,15 @@ void functionParts(QPainter& p, int w, int h)
     const qreal by1 = top + 5 * line;
     p.setPen(QPen(kInk, 1.5));
     p.drawPolyline(QPolygonF{QPointF(side - 3, by0), QPointF(side, by0), QPointF(side, by1), QPointF(side - 3, by1)});
-    text(p, QRectF(side + 4, (by0 + by1) / 2 - 7, w - side - 4, 14), u"тяло"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(left + 14 * charWidth, top + 3 * line, 60, line), u"← return"_s, label, kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(side + 4, (by0 + by1) / 2 - 7, w - side - 4, 14), u"тяло"_s, label, kInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(left + 14 * charWidth, top + 3 * line, 60, line), u"← return"_s, label, kRed,
+         Qt::AlignLeft | Qt::AlignVCenter);
 
-    text(p, QRectF(4, h - 30, w - 8, 13), u"Прототип – заглавието с ; накрая:"_s, sans(9), kInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(4, h - 16, w - 8, 13), u"int sbor(int a, int b);"_s, mono(10, true), kGreenInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(4, h - 30, w - 8, 13), u"Прототип – заглавието с ; накрая:"_s, sans(9), kInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(4, h - 16, w - 8, 13), u"int sbor(int a, int b);"_s, mono(10, true), kGreenInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // 18. A few library functions and the headers that declare them.
@@ -888,16 +911,23 @@ void prototype(QPainter& p, int w, int)
         return r;
     };
     const QRectF proto = block(22, {u"int sbor(int a, int b);"_s}, kYellow);
-    const QRectF main = block(proto.bottom() + 8, {u"int main()"_s, u"{"_s, u"  cout << sbor(2, 3);"_s, u"}"_s}, kPaper);
+    const QRectF main =
+        block(proto.bottom() + 8, {u"int main()"_s, u"{"_s, u"  cout << sbor(2, 3);"_s, u"}"_s}, kPaper);
     const QRectF def = block(main.bottom() + 8, {u"int sbor(int a, int b)"_s, u"{ return a + b; }"_s}, kBlue);
     const qreal note = 158;
-    text(p, QRectF(note, proto.top(), w - note - 2, proto.height()), u"прототип"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(note, main.top(), w - note - 2, main.height()), u"извикване"_s, sans(9), kInk, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(note, def.top(), w - note - 2, def.height()), u"дефиниция"_s, sans(9, true), QColor(30, 110, 190), Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(note, proto.top(), w - note - 2, proto.height()), u"прототип"_s, sans(9, true), kRed,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(note, main.top(), w - note - 2, main.height()), u"извикване"_s, sans(9), kInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(note, def.top(), w - note - 2, def.height()), u"дефиниция"_s, sans(9, true), QColor(30, 110, 190),
+         Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(2, def.bottom() + 3, w - 4, 14), u"прототип = заглавие и ; без тяло"_s, sans(9, true), kInk);
     // The call is checked against the prototype.
-    arrow(p, {QPointF(main.right() - 8, main.top() + 3 + 2.5 * line), QPointF(main.right() + 4, main.top() + 3 + 2.5 * line),
-              QPointF(main.right() + 4, proto.center().y()), QPointF(proto.right() + 1, proto.center().y())}, kRed, 1.3, 5);
+    arrow(p,
+          {QPointF(main.right() - 8, main.top() + 3 + 2.5 * line),
+           QPointF(main.right() + 4, main.top() + 3 + 2.5 * line), QPointF(main.right() + 4, proto.center().y()),
+           QPointF(proto.right() + 1, proto.center().y())},
+          kRed, 1.3, 5);
 }
 
 // 22. A default argument fills in what the call leaves out.
@@ -940,7 +970,8 @@ void overloading(QPainter& p, int w, int)
     text(p, QRectF(w / 2.0, 106, w / 2.0 - 2, 14), u"perimeter(a, b, c)"_s, mono(9, true), kInk);
     text(p, QRectF(2, 120, w / 2.0 - 2, 14), u"2 аргумента"_s, sans(9), kGreyInk);
     text(p, QRectF(w / 2.0, 120, w / 2.0 - 2, 14), u"3 аргумента"_s, sans(9), kGreyInk);
-    text(p, QRectF(4, 138, w - 8, 30), u"компилаторът избира функцията\nпо броя на аргументите"_s, sans(10, true), kInk);
+    text(p, QRectF(4, 138, w - 8, 30), u"компилаторът избира функцията\nпо броя на аргументите"_s, sans(10, true),
+         kInk);
 }
 
 // 24. A vector passed as a constant reference: one vector, no copy, read only.
@@ -961,7 +992,8 @@ void vectorByReference(QPainter& p, int w, int)
     const QRectF name(58, 100, 104, 20);
     labelledBox(p, name, u"v във функцията"_s, sans(9, true), kPaper, 8);
     arrow(p, QPointF(name.center().x(), name.top() - 1), QPointF(name.center().x(), top + 24), kRed, 1.6, 6);
-    text(p, QRectF(name.center().x() + 6, 70, 100, 24), u"същият вектор,\nбез копие"_s, sans(9, true), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(name.center().x() + 6, 70, 100, 24), u"същият вектор,\nбез копие"_s, sans(9, true), kRed,
+         Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(0, 124, w, 16), u"int largest(const vector<int>& v)"_s, mono(9, true), kGreenInk);
     text(p, QRectF(0, 144, w, 24), u"const: само за четене"_s, sans(10, true), kInk);
 }
@@ -984,7 +1016,8 @@ void pascalTriangle(QPainter& p, int w, int h)
             text(p, r, QString::number(value), mono(10, true), target ? kGreenInk : kInk);
             value = value * (n - k) / (k + 1);
         }
-        text(p, QRectF(2, top + n * rowHeight, 30, rowHeight - 3), u"n=%1"_s.arg(n), sans(8), kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+        text(p, QRectF(2, top + n * rowHeight, 30, rowHeight - 3), u"n=%1"_s.arg(n), sans(8), kGreyInk,
+             Qt::AlignLeft | Qt::AlignVCenter);
     }
     text(p, QRectF(0, h - 30, w, 14), u"C(5, 2) = C(4, 1) + C(4, 2)"_s, mono(10, true), kInk);
     text(p, QRectF(0, h - 16, w, 14), u"10 = 4 + 6"_s, mono(10, true), kGreenInk);

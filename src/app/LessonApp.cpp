@@ -11,13 +11,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-#include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -34,7 +34,9 @@ namespace {
 class FirstPaintWatcher : public QObject {
 public:
     FirstPaintWatcher(QWidget& window, std::function<void(QWidget&)> callback)
-        : QObject(&window), m_window(window), m_callback(std::move(callback))
+        : QObject(&window),
+          m_window(window),
+          m_callback(std::move(callback))
     {
         window.installEventFilter(this);
     }
@@ -130,8 +132,7 @@ std::optional<QString> enterFolder(const FolderRequest& request, const package::
             return u"„%1“ не е папка"_s.arg(folder);
         break;
     case FolderRequest::Kind::LessonFolder: {
-        const lessonfolder::Choice choice =
-            lessonfolder::chooseFolderForThisUser(lessonfolder::folderNameFor(lesson));
+        const lessonfolder::Choice choice = lessonfolder::chooseFolderForThisUser(lessonfolder::folderNameFor(lesson));
         // Settings that were passed over are for the teacher, not for the student at the screen.
         for (const QString& problem : choice.problems)
             printError(u"setting not used: "_s + problem);
@@ -168,7 +169,8 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
     QApplication::setApplicationName(u"Електронен урок"_s);
     // Qt's own texts (a text box's context menu, standard buttons) in the lesson's language.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Bulgarian), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QLocale(QLocale::Bulgarian), u"qtbase"_s, u"_"_s,
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     // Qt has taken its own options (-platform, ...) out of the arguments by now.

@@ -94,9 +94,8 @@ Setting readSetting(const QByteArray& text)
         const qsizetype equals = line.indexOf(u'=');
         const QString key = line.left(equals).trimmed();
         if (equals < 0 || key != FolderKey) {
-            setting.problems.append(u"ред %1: „%2“ не е настройка на урока (очаква се „folder = ПАПКА“)"_s
-                                        .arg(i + 1)
-                                        .arg(line));
+            setting.problems.append(
+                u"ред %1: „%2“ не е настройка на урока (очаква се „folder = ПАПКА“)"_s.arg(i + 1).arg(line));
             continue;
         }
         QString value = line.mid(equals + 1).trimmed();
@@ -114,8 +113,8 @@ QByteArray settingText(const QString& folder)
     QString value = folder;
     if (value != value.trimmed() || (value.startsWith(u'"') && value.endsWith(u'"')))
         value = u'"' + value + u'"';
-    return (u"# The folder the lesson plays in when it is started from the menu.\n"_s
-            + FolderKey + u" = "_s + value + u'\n')
+    return (u"# The folder the lesson plays in when it is started from the menu.\n"_s + FolderKey + u" = "_s + value
+            + u'\n')
         .toUtf8();
 }
 

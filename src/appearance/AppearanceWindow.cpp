@@ -40,8 +40,7 @@ const LabelDesign Labels[] = {
     {0, {120, 1560, 320, 315}, u"Ч", u""},
     {1, {120, 2040, 320, 315}, u"З", u""},
     {2, {120, 2520, 320, 315}, u"С", u""},
-    {3, {795, 1150, 4020, 255}, u"Цвят",
-     u"Показва цифровата стойност на формирания цвят в 16-ична бройна система "},
+    {3, {795, 1150, 4020, 255}, u"Цвят", u"Показва цифровата стойност на формирания цвят в 16-ична бройна система "},
     {4, {3860, 3450, 1490, 285}, u"Размер  шрифт", u"Показва размера на буквите във формирания текст "},
     {5, {4200, 1560, 1155, 285}, u"Цвят форма", u"За настройване цвета на фона на формата "},
     {6, {4200, 2040, 1155, 285}, u"Фон текст", u"За настройване цвета на фона в текстовите полета "},
@@ -78,7 +77,10 @@ const QStringList Sizes = {u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u
 
 AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWindow& tasks,
                                    focus::FocusWindow& focusView, platform::ScreenFonts& fonts)
-    : m_lesson(lesson), m_tasks(tasks), m_fonts(fonts), m_focusView(focusView)
+    : m_lesson(lesson),
+      m_tasks(tasks),
+      m_fonts(fonts),
+      m_focusView(focusView)
 {
     m_form.setCaption(StoredCaption);
     m_form.setClientSize(5535, 4710);
@@ -378,10 +380,9 @@ void AppearanceWindow::mnu_zapis_Click()
     m_tasks.form().setBackColour(windowBack);
     m_focusView.form().load();
     m_focusView.form().setBackColour(windowBack);
-    for (forms::Control* control : {static_cast<forms::Control*>(&m_lesson.Label_U(1)),
-                                    static_cast<forms::Control*>(&m_lesson.Label_U(2)),
-                                    static_cast<forms::Control*>(&m_lesson.Picture_Ur(0)),
-                                    static_cast<forms::Control*>(&m_tasks.Picture_Un(0))})
+    for (forms::Control* control :
+         {static_cast<forms::Control*>(&m_lesson.Label_U(1)), static_cast<forms::Control*>(&m_lesson.Label_U(2)),
+          static_cast<forms::Control*>(&m_lesson.Picture_Ur(0)), static_cast<forms::Control*>(&m_tasks.Picture_Un(0))})
         control->setBackColour(windowBack);
 
     const forms::Colour buttonBack = colourItem(look::ButtonColour);

@@ -41,11 +41,11 @@ public:
     // 0..2 the letters beside the sliders, 3 the colour code, 4 the size heading, 5..8 the group
     // names beside the option buttons.
     forms::Label& Label_Cv(int i);
-    forms::Slider& Slider1(int i);      // 0 red, 1 green, 2 blue
-    forms::Label& Label_ST(int i);      // the sliders' values
+    forms::Slider& Slider1(int i);        // 0 red, 1 green, 2 blue
+    forms::Label& Label_ST(int i);        // the sliders' values
     forms::OptionButton& Option1(int i);  // the colour groups, doubling as their swatches
-    forms::ListBox& List_font(int i);   // 0 fonts (sorted), 1 sizes
-    forms::TextBox& Text_Cv(int i);     // 0 the preview
+    forms::ListBox& List_font(int i);     // 0 fonts (sorted), 1 sizes
+    forms::TextBox& Text_Cv(int i);       // 0 the preview
     forms::MenuItem& mnu_zapis() { return *m_mnu_zapis; }
     forms::MenuItem& mnu_Otkaz() { return *m_mnu_Otkaz; }
 

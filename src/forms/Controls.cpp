@@ -7,7 +7,10 @@
 namespace forms {
 
 Control::Control(Form& form, ControlKind kind, QString name, int index)
-    : m_form(form), m_kind(kind), m_name(std::move(name)), m_index(index)
+    : m_form(form),
+      m_kind(kind),
+      m_name(std::move(name)),
+      m_index(index)
 {
 }
 
@@ -133,7 +136,8 @@ void Control::userFocused()
 // ---------------------------------------------------------------------------------------------
 
 ListBox::ListBox(Form& form, QString name, int index, bool sorted)
-    : Control(form, ControlKind::ListBox, std::move(name), index), m_sorted(sorted)
+    : Control(form, ControlKind::ListBox, std::move(name), index),
+      m_sorted(sorted)
 {
 }
 
@@ -165,10 +169,9 @@ int ListBox::addItem(const QString& text)
     if (m_sorted) {
         // After any equal entries, so that equal texts keep the order they were added in.
         const QString folded = text.toCaseFolded();
-        const auto it = std::upper_bound(m_items.cbegin(), m_items.cend(), folded,
-                                         [](const QString& value, const QString& entry) {
-                                             return value < entry.toCaseFolded();
-                                         });
+        const auto it =
+            std::upper_bound(m_items.cbegin(), m_items.cend(), folded,
+                             [](const QString& value, const QString& entry) { return value < entry.toCaseFolded(); });
         position = static_cast<int>(it - m_items.cbegin());
     }
     m_items.insert(position, text);
@@ -235,7 +238,8 @@ void ListBox::userSelect(int i)
 // ---------------------------------------------------------------------------------------------
 
 TextBox::TextBox(Form& form, QString name, int index, bool multiLine)
-    : Control(form, ControlKind::TextBox, std::move(name), index), m_multiLine(multiLine)
+    : Control(form, ControlKind::TextBox, std::move(name), index),
+      m_multiLine(multiLine)
 {
 }
 
@@ -269,8 +273,7 @@ void TextBox::userEdited(const QString& text)
 
 // ---------------------------------------------------------------------------------------------
 
-Label::Label(Form& form, QString name, int index)
-    : Control(form, ControlKind::Label, std::move(name), index)
+Label::Label(Form& form, QString name, int index) : Control(form, ControlKind::Label, std::move(name), index)
 {
 }
 
@@ -317,15 +320,15 @@ void PictureBox::userMouseDown(MouseButton button, int x, int y)
 
 // ---------------------------------------------------------------------------------------------
 
-Shape::Shape(Form& form, QString name, int index)
-    : Control(form, ControlKind::Shape, std::move(name), index)
+Shape::Shape(Form& form, QString name, int index) : Control(form, ControlKind::Shape, std::move(name), index)
 {
 }
 
 // ---------------------------------------------------------------------------------------------
 
 Timer::Timer(Form& form, QString name, int index, int intervalMs)
-    : Control(form, ControlKind::Timer, std::move(name), index), m_interval(intervalMs)
+    : Control(form, ControlKind::Timer, std::move(name), index),
+      m_interval(intervalMs)
 {
     setVisible(false);
 }

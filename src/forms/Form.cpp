@@ -3,7 +3,11 @@
 namespace forms {
 
 MenuItem::MenuItem(Form& form, MenuItem* parent, QString name, int index, QString caption)
-    : m_form(form), m_parent(parent), m_name(std::move(name)), m_index(index), m_caption(std::move(caption))
+    : m_form(form),
+      m_parent(parent),
+      m_name(std::move(name)),
+      m_index(index),
+      m_caption(std::move(caption))
 {
 }
 
@@ -73,7 +77,9 @@ void MenuItem::userChose()
 
 // ---------------------------------------------------------------------------------------------
 
-Form::Form(QString name) : m_name(std::move(name)) {}
+Form::Form(QString name) : m_name(std::move(name))
+{
+}
 
 Form::~Form() = default;
 

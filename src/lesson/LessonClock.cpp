@@ -21,8 +21,9 @@ void LessonWindow::Set_Point_Bar(int row)
     Strip_Geometry[strip::RemainingHeight] = sh / Layout_Table[r][3];
     Strip_Geometry[strip::ElapsedHeight] = sh / Layout_Table[r + 1][3];
     // A budget below one second is outside the lesson's data; never divide by it.
-    Strip_Geometry[strip::SecondStep] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[strip::RemainingHeight]))
-                                            / std::max<long>(Strip_Steps, 1));
+    Strip_Geometry[strip::SecondStep] =
+        static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[strip::RemainingHeight]))
+                           / std::max<long>(Strip_Steps, 1));
 }
 
 void LessonWindow::Init_Progress_Bar()
@@ -43,8 +44,9 @@ void LessonWindow::measureProgressBar(int row)
     Strip_Geometry[strip::CoveredWidth] = sw / Layout_Table[r + 1][2];
     Strip_Geometry[strip::PointsCovered] = 0;
     // Each covered point moves the same width from red to green.
-    Strip_Geometry[strip::PointStep] = static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[strip::MaterialWidth]))
-                                            / std::max<long>(Point_Count, 1));
+    Strip_Geometry[strip::PointStep] =
+        static_cast<float>(static_cast<long>(platform::roundHalfEven(Strip_Geometry[strip::MaterialWidth]))
+                           / std::max<long>(Point_Count, 1));
 }
 
 void LessonWindow::Timer1_Timer()

@@ -107,8 +107,8 @@ void LessonWindow::Apply_Configuration_Record(int w)
             offered.addItem(taskNumbers.at(i));
         // Item 0 is the count, so the list is always one short: "+ 0 задачи" says all are offered.
         if (offered.count() < taskNumbers.size()) {
-            m_tasks.mnu_All_zadachi().setCaption(
-                u"+ "_s + QString::number(taskNumbers.size() - offered.count() - 1) + u" задачи"_s);
+            m_tasks.mnu_All_zadachi().setCaption(u"+ "_s + QString::number(taskNumbers.size() - offered.count() - 1)
+                                                 + u" задачи"_s);
         }
         break;
     }

@@ -11,11 +11,16 @@ namespace lesson {
 
 std::array<forms::Control*, 21> LessonWindow::layoutControls()
 {
-    return {&Text_U(0),          &Text_U(1),          &m_tasks.Text_Un(0), &m_tasks.Text_Un(1),
-            &m_tasks.Text_Un(2), &m_tasks.Text_Un(3), &m_tasks.Text_Un(4), &Label_U(0),
-            &Label_U(1),         &Label_U(2),         &Label_U(3),         &m_tasks.Chasownik_Label(0),
-            &Picture_Ur(0),      &m_tasks.Picture_Un(0), &List_Ur(0),      &m_tasks.List_Un(0),
-            &m_tasks.List_Un(1), &Shape_Lenta(0),     &Shape_Lenta(1),     &Shape_Lenta(2),
+    return {&Text_U(0),          &Text_U(1),
+            &m_tasks.Text_Un(0), &m_tasks.Text_Un(1),
+            &m_tasks.Text_Un(2), &m_tasks.Text_Un(3),
+            &m_tasks.Text_Un(4), &Label_U(0),
+            &Label_U(1),         &Label_U(2),
+            &Label_U(3),         &m_tasks.Chasownik_Label(0),
+            &Picture_Ur(0),      &m_tasks.Picture_Un(0),
+            &List_Ur(0),         &m_tasks.List_Un(0),
+            &m_tasks.List_Un(1), &Shape_Lenta(0),
+            &Shape_Lenta(1),     &Shape_Lenta(2),
             &Shape_Lenta(3)};
 }
 
@@ -57,7 +62,8 @@ void LessonWindow::Form_Resize()
     const auto controls = layoutControls();
     for (size_t row = 0; row < controls.size(); ++row) {
         const auto& t = Layout_Table[row];
-        controls[row]->setGeometry({design::whole(sw / t[0]), design::whole(sh / t[1]), design::whole(sw / t[2]), design::whole(sh / t[3])});
+        controls[row]->setGeometry(
+            {design::whole(sw / t[0]), design::whole(sh / t[1]), design::whole(sw / t[2]), design::whole(sh / t[3])});
     }
 
     // The bars show the clock, not their laid-out rectangles: measure them again at the new size

@@ -22,8 +22,8 @@ void LessonWindow::Form_Load()
 {
     Strip_Steps = 1;
     Tick_Count = 0;
-    Point_Count = static_cast<std::int16_t>(
-        std::min<qsizetype>(m_package.list(h::Plan_Sorel, 0).size() - 1, MaxPoints));
+    Point_Count =
+        static_cast<std::int16_t>(std::min<qsizetype>(m_package.list(h::Plan_Sorel, 0).size() - 1, MaxPoints));
 
     Build_Layout_Table();
     Read_Configuration_File();
@@ -62,8 +62,8 @@ QString LessonWindow::caption() const
 {
     const QStringList& items = m_List_Ur[3]->items();
     const double version = platform::readNumber(items.value(identity::Version)) / 100.0;
-    return StoredCaption + u' ' + m_package.item(h::Plan_Sorel, 0, 0) + u"  Версия "_s
-           + platform::writeSigned(version) + u" от "_s + items.value(identity::Issued);
+    return StoredCaption + u' ' + m_package.item(h::Plan_Sorel, 0, 0) + u"  Версия "_s + platform::writeSigned(version)
+           + u" от "_s + items.value(identity::Issued);
 }
 
 void LessonWindow::Apply_Settings()

@@ -31,9 +31,8 @@ constexpr forms::Colour HeadingText = forms::rgb(255, 255, 255);
 
 }  // namespace
 
-LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks,
-                           tasks::ChooserWindow& chooser, PictureWindow& pictures,
-                           appearance::AppearanceWindow& appearance, focus::FocusWindow& focus,
+LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& tasks, tasks::ChooserWindow& chooser,
+                           PictureWindow& pictures, appearance::AppearanceWindow& appearance, focus::FocusWindow& focus,
                            platform::Directory& directory, platform::MessageBoxes& messages,
                            platform::Terminator& terminator)
     : m_package(package),
@@ -93,8 +92,7 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     auto& pointText = m_form.add<forms::TextBox>(u"Text_U"_s, 1);
     pointText.setGeometry({1845, 2505, 9360, 4305});
     pointText.setText(u"Съдържание на избраната точка/подточка от урока\r\n"_s);
-    pointText.setToolTip(
-        u" Имате ограничено време да запишете темата и плана на урока! Използвайте бутон \"Фокус\""_s);
+    pointText.setToolTip(u" Имате ограничено време да запишете темата и плана на урока! Използвайте бутон \"Фокус\""_s);
     pointText.setAccessibleName(u"Съдържание на точката от плана"_s);
     pointText.setTabIndex(3);
 
@@ -132,8 +130,7 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     progressLabel.setAccessibleName(u"Напредък по плана"_s);
     auto& pointBarLabel = m_form.add<forms::Label>(u"Label_U"_s, 2);
     pointBarLabel.setGeometry({11400, 495, 1195, 5000});
-    pointBarLabel.setToolTip(
-        u"Показва оставащащото време, за което трябва да се напише заглавието и плана на урока"_s);
+    pointBarLabel.setToolTip(u"Показва оставащащото време, за което трябва да се напише заглавието и плана на урока"_s);
     pointBarLabel.setAccessibleName(u"Оставащо време за точката"_s);
 
     m_Label_U = {&planCaption, &progressLabel, &pointBarLabel, &topicCaption};
@@ -162,12 +159,15 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     m_mnu_Cwqt = &m_form.addMenu(u"mnu_Cwqt"_s, -1, u"Цвят/шрифт"_s);
     m_mnu_Wyprosi = &m_form.addMenu(u"mnu_Wyprosi"_s, -1, u"Задачи/Речник"_s);
     m_mnu_Sydyrv_plan = &m_form.addMenu(u"mnu_Sydyrv_plan"_s, -1, u"Информация за урока"_s);
-    const char16_t* information[] = {
-        u"Допълнителен материал",      u"Използвана литература & Internet site",
-        u"Държавни образователни изисквания", u"Продължителност на урока",
-        u"Цел на урока",               u"Междупредметни връзки",
-        u"Вътрешно предметни връзки",  u"Необходими пособия",
-        u"Ход на урока"};
+    const char16_t* information[] = {u"Допълнителен материал",
+                                     u"Използвана литература & Internet site",
+                                     u"Държавни образователни изисквания",
+                                     u"Продължителност на урока",
+                                     u"Цел на урока",
+                                     u"Междупредметни връзки",
+                                     u"Вътрешно предметни връзки",
+                                     u"Необходими пособия",
+                                     u"Ход на урока"};
     for (int i = 1; i <= 9; ++i) {
         m_Sydyrv_pla[static_cast<size_t>(i)] =
             &m_mnu_Sydyrv_plan->addChild(u"Sydyrv_pla"_s, i, QString::fromUtf16(information[i - 1]));
@@ -185,8 +185,8 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     m_mnu_Sydyrv_plan->setAccessibleDescription(u"Допълнителна информация за урока"_s);
     m_awtor0->setAccessibleDescription(u"Спонсор, автор на урока и програмата"_s);
     for (int i = 1; i <= 9; ++i) {
-        m_Sydyrv_pla[static_cast<size_t>(i)]->setAccessibleDescription(
-            u"Показва в полето на точката: "_s + QString::fromUtf16(information[i - 1]));
+        m_Sydyrv_pla[static_cast<size_t>(i)]->setAccessibleDescription(u"Показва в полето на точката: "_s
+                                                                       + QString::fromUtf16(information[i - 1]));
     }
     for (int i = 1; i <= 3; ++i) {
         m_awtori[static_cast<size_t>(i)]->setAccessibleDescription(u"Показва в полето на точката: "_s
@@ -219,7 +219,13 @@ forms::ListBox& LessonWindow::List_Ur(int i)
 namespace {
 
 // Items of the service list `List_Ur(1)`; item 0 is a note, not data.
-enum ServiceItem { LastChosenTerm = 1, RunningTaskMarker = 2, TaskTimeLeftAtReturn = 3, FocusFontSize = 4, FocusSizePosition = 5 };
+enum ServiceItem {
+    LastChosenTerm = 1,
+    RunningTaskMarker = 2,
+    TaskTimeLeftAtReturn = 3,
+    FocusFontSize = 4,
+    FocusSizePosition = 5
+};
 
 int wholeNumber(const QString& text)
 {

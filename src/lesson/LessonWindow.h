@@ -18,11 +18,11 @@ namespace platform {
 class Directory;
 class MessageBoxes;
 class Terminator;
-}
+}  // namespace platform
 namespace tasks {
 class TasksWindow;
 class ChooserWindow;
-}
+}  // namespace tasks
 namespace focus {
 class FocusWindow;
 }
@@ -80,7 +80,7 @@ public:
     void setFocusFontSize(const QString& size);
     int focusSizePosition() const;  // that entry's position in the focus view's size list
     void setFocusSizePosition(int position);
-    forms::TextBox& Text_U(int i);   // 0 topic, 1 point text, 2 spare buffer
+    forms::TextBox& Text_U(int i);  // 0 topic, 1 point text, 2 spare buffer
     forms::PictureBox& Picture_Ur(int i);
     forms::Label& Label_U(int i);
     forms::Shape& Shape_Lenta(int i);  // 0, 1 the point bar; 2, 3 the progress bar

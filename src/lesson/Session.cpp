@@ -22,7 +22,8 @@ void Session::start()
 
 std::vector<forms::Form*> Session::forms()
 {
-    return {&m_lesson.form(), &m_tasks.form(), &m_chooser.form(), &m_pictures.form(), &m_appearance.form(), &m_focus.form()};
+    return {&m_lesson.form(),   &m_tasks.form(),      &m_chooser.form(),
+            &m_pictures.form(), &m_appearance.form(), &m_focus.form()};
 }
 
 }  // namespace lesson

@@ -101,7 +101,8 @@ Check checkContents(const QByteArray& contents, const LessonShape& lesson)
         return {Verdict::WrongSize, {}, {}};
     std::array<Record, RecordCount + 1> records;
     for (int r = 1; r <= RecordCount; ++r)
-        records[static_cast<size_t>(r)] = parseRecord(QByteArrayView(contents).sliced((r - 1) * RecordSize, RecordSize));
+        records[static_cast<size_t>(r)] =
+            parseRecord(QByteArrayView(contents).sliced((r - 1) * RecordSize, RecordSize));
 
     const auto identifier = unscrambleShortText(records[4]);
     if (!identifier)
@@ -125,10 +126,9 @@ Check checkContents(const QByteArray& contents, const LessonShape& lesson)
         for (int i = 0; i < std::min(tasks, EntryCount); ++i) {
             const int value = records[static_cast<size_t>(r)].entries[static_cast<size_t>(i)];
             if (value < 0) {
-                return outOfRange(*identifier, u"запис %1: %2 %3 е отрицателно (%4)"_s.arg(r)
-                                                    .arg(QString::fromUtf16(what))
-                                                    .arg(i + 1)
-                                                    .arg(value));
+                return outOfRange(
+                    *identifier,
+                    u"запис %1: %2 %3 е отрицателно (%4)"_s.arg(r).arg(QString::fromUtf16(what)).arg(i + 1).arg(value));
             }
         }
     }
@@ -137,9 +137,10 @@ Check checkContents(const QByteArray& contents, const LessonShape& lesson)
         const int speed = records[5].entries[static_cast<size_t>(i)];
         const double budget = readingBudget(lesson.pointTextSizes.at(i), speed);
         if (speed < 0 || platform::roundHalfEven(budget) > MaxClockSeconds) {
-            return outOfRange(*identifier, u"запис 5: време за четене на точка %1 (%2 с на 100 знака) не се побира в часовника"_s
-                                               .arg(i + 1)
-                                               .arg(speed));
+            return outOfRange(
+                *identifier,
+                u"запис 5: време за четене на точка %1 (%2 с на 100 знака) не се побира в часовника"_s.arg(i + 1).arg(
+                    speed));
         }
     }
     return {Verdict::Accepted, *identifier, {}};

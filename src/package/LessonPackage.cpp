@@ -85,8 +85,7 @@ constexpr int kMaxTask = 35;
 
 // Lists that carry one item per task number.
 constexpr std::pair<QStringView, int> kPerTaskLists[] = {
-    {Wremena, 0},  {Wremena, 1},  {Wremena, 4}, {Wremena, 6},
-    {Redowe_L, 1}, {Redowe_L, 2}, {Spi_GR, 1},  {Spi_GR, 2},
+    {Wremena, 0}, {Wremena, 1}, {Wremena, 4}, {Wremena, 6}, {Redowe_L, 1}, {Redowe_L, 2}, {Spi_GR, 1}, {Spi_GR, 2},
 };
 
 QString holderName(QStringView name, int index)
@@ -132,8 +131,8 @@ bool checkRelative(const QString& relative, const QString& holder, QStringList& 
     return true;
 }
 
-bool readPackageFile(const QString& root, const QString& relative, const QString& holder,
-                     QByteArray& bytes, QStringList& errors)
+bool readPackageFile(const QString& root, const QString& relative, const QString& holder, QByteArray& bytes,
+                     QStringList& errors)
 {
     if (!checkRelative(relative, holder, errors))
         return false;
@@ -169,8 +168,7 @@ bool loadList(const QString& root, const QString& holder, const QJsonValue& valu
     if (value.isArray())
         return toStringList(value.toArray(), holder, out, errors);
     if (!value.isString() || value.toString().isEmpty()) {
-        errors << QStringLiteral("%1: a list is an array of strings or the path of a file holding one")
-                      .arg(holder);
+        errors << QStringLiteral("%1: a list is an array of strings or the path of a file holding one").arg(holder);
         return false;
     }
     const QString path = value.toString();
@@ -194,8 +192,7 @@ bool loadList(const QString& root, const QString& holder, const QJsonValue& valu
 // Text files are plain UTF-8 with LF line ends, so that they can be edited anywhere; the lesson
 // breaks lines with CR LF. One final LF is what every editor leaves behind, so it is not part
 // of the text. CR LF files (a checkout on another system) read the same.
-bool loadText(const QString& root, const QString& holder, const QJsonValue& value, QString& out,
-              QStringList& errors)
+bool loadText(const QString& root, const QString& holder, const QJsonValue& value, QString& out, QStringList& errors)
 {
     if (!value.isString()) {
         errors << QStringLiteral("%1: a text is the path of a file, or \"\" for no text").arg(holder);
@@ -224,8 +221,7 @@ bool loadText(const QString& root, const QString& holder, const QJsonValue& valu
 }
 
 // Pictures are decoded only when a window first shows them; loading just checks they are there.
-bool loadPicture(const QString& root, const QString& holder, const QJsonValue& value, Picture& out,
-                 QStringList& errors)
+bool loadPicture(const QString& root, const QString& holder, const QJsonValue& value, Picture& out, QStringList& errors)
 {
     if (!value.isString()) {
         errors << QStringLiteral("%1: a picture is the path of a file, or \"\" for no picture").arg(holder);
@@ -435,9 +431,8 @@ QStringList LessonPackage::validate() const
     QStringList errors;
 
     auto reportMissing = [&errors](QStringView kind) {
-        return [&errors, kind](const QString& name) {
-            errors << QStringLiteral("%1: the %2 is missing").arg(name, kind);
-        };
+        return
+            [&errors, kind](const QString& name) { errors << QStringLiteral("%1: the %2 is missing").arg(name, kind); };
     };
     forEachMissing(kRequiredLists, m_lists, reportMissing(u"list"));
     forEachMissing(kRequiredTexts, m_texts, reportMissing(u"text"));
@@ -448,7 +443,7 @@ QStringList LessonPackage::validate() const
             continue;  // reported above
         const qsizetype n = list(rule.name, rule.index).size();
         if (n < rule.min || n > rule.max) {
-            const QString expected = rule.min == rule.max  ? QString::number(rule.min)
+            const QString expected = rule.min == rule.max     ? QString::number(rule.min)
                                      : rule.max == kUnlimited ? QStringLiteral("at least %1").arg(rule.min)
                                                               : QStringLiteral("%1 to %2").arg(rule.min).arg(rule.max);
             errors << QStringLiteral("%1: %2 items, expected %3")

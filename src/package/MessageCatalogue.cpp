@@ -51,18 +51,18 @@ std::optional<MessageRequest> catalogueMessage(Catalogue catalogue, int code, co
                            + u"Кодът на несъответствие е: "_s + CrLf + u"Моля, минете през режим Настройка."_s);
         case 4:
             // Back to the lesson is the default: nothing is lost that way.
-            return MessageRequest{MessageTitle,
-                                  u"4"_s + CrLf + u"Отговорите не можаха да бъдат записани във файл!"_s + CrLf
-                                      + detailLine(detail)
-                                      + u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата) "
-                                        u"или да излезете без запис на отговорите."_s,
-                                  MessageButtons::RetryBackLeave, MessageIcon::Critical, MessageButton::Back};
+            return MessageRequest{
+                MessageTitle,
+                u"4"_s + CrLf + u"Отговорите не можаха да бъдат записани във файл!"_s + CrLf + detailLine(detail)
+                    + u"Можете да опитате отново, да се върнете към урока (отговорите остават в програмата) "
+                      u"или да излезете без запис на отговорите."_s,
+                MessageButtons::RetryBackLeave, MessageIcon::Critical, MessageButton::Back};
         case 5:
-            return yesNoQuestion(u"5"_s + CrLf
-                                 + u"Някои отговори съдържат знаци, които файлът с отговорите не може да запази:"_s + CrLf
-                                 + detailLine(detail)
-                                 + u"Да се запишат ли отговорите със заместителите след стрелките и да се излезе от урока?"_s
-                                 + CrLf + u"(„Не“ връща към урока, без нищо да се промени.)"_s);
+            return yesNoQuestion(
+                u"5"_s + CrLf + u"Някои отговори съдържат знаци, които файлът с отговорите не може да запази:"_s + CrLf
+                + detailLine(detail)
+                + u"Да се запишат ли отговорите със заместителите след стрелките и да се излезе от урока?"_s + CrLf
+                + u"(„Не“ връща към урока, без нищо да се промени.)"_s);
         default:
             return std::nullopt;
         }
@@ -77,8 +77,7 @@ std::optional<MessageRequest> catalogueMessage(Catalogue catalogue, int code, co
                        + u"Написаното остава в програмата; опитайте отново или повикайте учителя."_s);
     case 5:
         return yesNoQuestion(u"5"_s + CrLf + u"Текстът съдържа знаци, които файлът не може да запази:"_s + CrLf
-                             + detailLine(detail)
-                             + u"Да се запише ли файлът със заместителите след стрелките?"_s);
+                             + detailLine(detail) + u"Да се запише ли файлът със заместителите след стрелките?"_s);
     default:
         return std::nullopt;
     }
@@ -87,7 +86,7 @@ std::optional<MessageRequest> catalogueMessage(Catalogue catalogue, int code, co
 QString askCatalogue(platform::MessageBoxes& boxes, Catalogue catalogue, int code, const QString& detail)
 {
     return askCatalogueButton(boxes, catalogue, code, detail) == MessageButton::Yes ? QStringLiteral("Yes")
-                                                                                     : QStringLiteral("No");
+                                                                                    : QStringLiteral("No");
 }
 
 MessageButton askCatalogueButton(platform::MessageBoxes& boxes, Catalogue catalogue, int code, const QString& detail)
@@ -150,8 +149,9 @@ QString writeFailureText(const QString& name, const platform::WriteResult& resul
         return u"Файлът "_s + quoted + u" не можа да бъде записан."_s;
     default:
         // Not one of the usual causes: the system's own words, so that a teacher can look it up.
-        return u"Файлът "_s + quoted + u" не можа да бъде записан: системна грешка %1 (%2)."_s.arg(result.error).arg(
-                   QString::fromLocal8Bit(std::strerror(result.error)));
+        return u"Файлът "_s + quoted
+               + u" не можа да бъде записан: системна грешка %1 (%2)."_s.arg(result.error)
+                     .arg(QString::fromLocal8Bit(std::strerror(result.error)));
     }
 }
 

@@ -54,9 +54,15 @@ inline constexpr int SlotCount = 40;
 // What a slot governs. Unused slots have no effect in this lesson.
 enum class SlotGroup { LessonWindow, TasksWindow, Clocks, Saving, Unused };
 
-constexpr int slotNumber(Slot slot) { return static_cast<int>(slot); }
+constexpr int slotNumber(Slot slot)
+{
+    return static_cast<int>(slot);
+}
 // n must be 1..40.
-constexpr Slot slotAt(int n) { return static_cast<Slot>(n); }
+constexpr Slot slotAt(int n)
+{
+    return static_cast<Slot>(n);
+}
 
 SlotGroup slotGroup(Slot slot);
 // One plain sentence saying what the slot opens or changes when it is 1.

@@ -172,7 +172,7 @@ void LocalDirectory::removeLeftoverTemporaries()
         if (!isTemporaryName(name))
             continue;
         const QByteArray path = nativePathIn(m_path, name);
-        struct stat info{};
+        struct stat info {};
         if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(path.constData());
     }
@@ -182,7 +182,7 @@ bool LocalDirectory::exists(const QString& name) const
 {
     if (!isPlainFileName(name))
         return false;
-    struct stat info{};
+    struct stat info {};
     return ::stat(nativePathIn(m_path, name).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -190,7 +190,7 @@ qint64 LocalDirectory::length(const QString& name) const
 {
     if (!isPlainFileName(name))
         return -1;
-    struct stat info{};
+    struct stat info {};
     if (::stat(nativePathIn(m_path, name).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return -1;
     return static_cast<qint64>(info.st_size);
@@ -202,11 +202,10 @@ std::optional<QByteArray> LocalDirectory::read(const QString& name) const
         return std::nullopt;
     // Non-blocking so that a FIFO planted under the name cannot hang the open; it is refused
     // by the type check below like any other non-regular file.
-    FileDescriptor fd(::open(nativePathIn(m_path, name).constData(),
-                             O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(::open(nativePathIn(m_path, name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid())
         return std::nullopt;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
 
@@ -240,7 +239,7 @@ WriteResult LocalDirectory::writeText(const QString& name, const QString& text)
 
     // A replaced file keeps its permission bits; lstat, so a planted link lends nothing. A
     // folder, a pipe or a device under the name is never replaced: it is not ours to remove.
-    struct stat old{};
+    struct stat old {};
     const bool named = ::lstat(target.constData(), &old) == 0;
     if (named && S_ISDIR(old.st_mode))
         return withStatus(WriteStatus::NotAFile, EISDIR);
@@ -253,12 +252,11 @@ WriteResult LocalDirectory::writeText(const QString& name, const QString& text)
     QByteArray temporary;
     int rawFd = -1;
     for (int attempt = 0; attempt < 64 && rawFd < 0; ++attempt) {
-        const QString tempName = kTemporaryPrefix
-            + u"%1"_s.arg(QRandomGenerator::global()->generate64(), kTemporaryDigits, 16, QChar(u'0'))
+        const QString tempName =
+            kTemporaryPrefix + u"%1"_s.arg(QRandomGenerator::global()->generate64(), kTemporaryDigits, 16, QChar(u'0'))
             + kTemporarySuffix;
         temporary = nativePathIn(m_path, tempName);
-        rawFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       0666);
+        rawFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (rawFd < 0 && errno != EEXIST) {
             const int refused = errno;
             // A folder that takes no new files (no right to create them, no free entry left) may
@@ -295,8 +293,7 @@ WriteResult LocalDirectory::writeText(const QString& name, const QString& text)
 
     // Make the rename itself durable; the file is in place either way, so a failure here is
     // not reported.
-    FileDescriptor directory(
-        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid())
         ::fsync(directory.get());
     return {};
@@ -308,7 +305,7 @@ WriteResult LocalDirectory::overwriteInPlace(const QByteArray& target, const QBy
     FileDescriptor fd(::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid())
         return failed(errno);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         return failed(errno);
     if (!S_ISREG(info.st_mode))

@@ -131,7 +131,7 @@ const MountEntry* mountFor(const QList<MountEntry>& mounts, QStringView absolute
         while (point.endsWith(u'/'))
             point.chop(1);
         const bool holds = absolutePath.startsWith(point)
-            && (absolutePath.size() == point.size() || absolutePath[point.size()] == u'/');
+                           && (absolutePath.size() == point.size() || absolutePath[point.size()] == u'/');
         // >= : a later mount on the same point hides the earlier one.
         if (holds && point.size() >= bestLength) {
             best = &mount;
@@ -144,11 +144,11 @@ const MountEntry* mountFor(const QList<MountEntry>& mounts, QStringView absolute
 DriveType classifyMount(const MountEntry& mount, const std::function<int(int major, int minor)>& removable)
 {
     static constexpr std::initializer_list<QLatin1StringView> kNetwork = {
-        "nfs"_L1,       "nfs4"_L1,   "cifs"_L1,     "smb3"_L1,           "smbfs"_L1,
-        "fuse.sshfs"_L1, "sshfs"_L1, "9p"_L1,       "afs"_L1,            "ceph"_L1,
-        "glusterfs"_L1, "fuse.glusterfs"_L1, "ncpfs"_L1, "davfs"_L1, "fuse.davfs2"_L1,
-        "lustre"_L1,    "gpfs"_L1,   "beegfs"_L1,  "coda"_L1,  "orangefs"_L1, "fuse.rclone"_L1,
-        "fuse.s3fs"_L1, "fuse.gcsfuse"_L1, "fuse.cephfs"_L1, "fuse.ceph-fuse"_L1,
+        "nfs"_L1,         "nfs4"_L1,           "cifs"_L1,         "smb3"_L1,        "smbfs"_L1,
+        "fuse.sshfs"_L1,  "sshfs"_L1,          "9p"_L1,           "afs"_L1,         "ceph"_L1,
+        "glusterfs"_L1,   "fuse.glusterfs"_L1, "ncpfs"_L1,        "davfs"_L1,       "fuse.davfs2"_L1,
+        "lustre"_L1,      "gpfs"_L1,           "beegfs"_L1,       "coda"_L1,        "orangefs"_L1,
+        "fuse.rclone"_L1, "fuse.s3fs"_L1,      "fuse.gcsfuse"_L1, "fuse.cephfs"_L1, "fuse.ceph-fuse"_L1,
     };
     if (isOneOf(mount.fsType, kNetwork))
         return DriveType::Network;

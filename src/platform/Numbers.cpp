@@ -27,10 +27,9 @@ std::string fixedDigits(double magnitude)
 
     // "d.dddddddddddddde+XX": the rounding is done by the library, correctly.
     std::array<char, 64> buffer{};
-    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                         std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer.data(),
-                                      static_cast<std::size_t>(converted.ptr - buffer.data()));
+    const auto converted =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 14);
+    const std::string_view scientific(buffer.data(), static_cast<std::size_t>(converted.ptr - buffer.data()));
     const std::size_t ePos = scientific.find('e');
 
     std::string digits(1, scientific[0]);
@@ -55,8 +54,7 @@ std::string fixedDigits(double magnitude)
         return "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
     if (point >= digitCount)
         return digits + std::string(static_cast<std::size_t>(point - digitCount), '0');
-    return digits.substr(0, static_cast<std::size_t>(point)) + '.'
-        + digits.substr(static_cast<std::size_t>(point));
+    return digits.substr(0, static_cast<std::size_t>(point)) + '.' + digits.substr(static_cast<std::size_t>(point));
 }
 
 // Text of a magnitude; non-finite values cannot come from the lesson's own arithmetic on list
@@ -110,8 +108,7 @@ double readNumber(QStringView text)
     // from_chars, unlike strtod, ignores the C locale a Qt application sets up, which could
     // otherwise expect a decimal comma.
     double value = 0.0;
-    const auto parsed =
-        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
     if (parsed.ec == std::errc::result_out_of_range)
         value = wholePartNonZero ? std::numeric_limits<double>::infinity() : 0.0;
 

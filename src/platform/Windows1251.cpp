@@ -52,8 +52,7 @@ constexpr std::array<Mapping, kAssignedUpper> kByCharacter = [] {
         if (kUpperHalf[i] != kUnassigned)
             mappings[count++] = {kUpperHalf[i], static_cast<unsigned char>(0x80 + i)};
     }
-    std::sort(mappings.begin(), mappings.end(),
-              [](const Mapping& a, const Mapping& b) { return a.unit < b.unit; });
+    std::sort(mappings.begin(), mappings.end(), [](const Mapping& a, const Mapping& b) { return a.unit < b.unit; });
     return mappings;
 }();
 
@@ -72,9 +71,8 @@ std::optional<unsigned char> codeOf(QChar c)
     const char16_t unit = c.unicode();
     if (unit < 0x80)
         return static_cast<unsigned char>(unit);
-    const auto* found = std::lower_bound(
-        kByCharacter.begin(), kByCharacter.end(), unit,
-        [](const Mapping& mapping, char16_t wanted) { return mapping.unit < wanted; });
+    const auto* found = std::lower_bound(kByCharacter.begin(), kByCharacter.end(), unit,
+                                         [](const Mapping& mapping, char16_t wanted) { return mapping.unit < wanted; });
     if (found == kByCharacter.end() || found->unit != unit)
         return std::nullopt;
     return found->byte;
@@ -172,32 +170,57 @@ QString withoutControlCharacters(QStringView text)
 QString standInFor(char32_t codePoint)
 {
     switch (codePoint) {
-    case 0x2264: return QStringLiteral("<=");  // ≤
-    case 0x2265: return QStringLiteral(">=");  // ≥
-    case 0x2260: return QStringLiteral("!=");  // ≠
-    case 0x00D7:                               // ×
-    case 0x00B7:                               // ·
-    case 0x22C5:                               // ⋅ dot operator
-    case 0x2219:                               // ∙ bullet operator
+    case 0x2264:
+        return QStringLiteral("<=");  // ≤
+    case 0x2265:
+        return QStringLiteral(">=");  // ≥
+    case 0x2260:
+        return QStringLiteral("!=");  // ≠
+    case 0x00D7:                      // ×
+    case 0x00B7:                      // ·
+    case 0x22C5:                      // ⋅ dot operator
+    case 0x2219:                      // ∙ bullet operator
         return QStringLiteral("*");
-    case 0x00F7: return QStringLiteral("/");   // ÷
-    case 0x2212:                               // − minus sign
-    case 0x2010: case 0x2011: case 0x2012:     // hyphen, non-breaking hyphen, figure dash
-    case 0x2013: case 0x2014: case 0x2015:     // en dash, em dash, horizontal bar
-    case 0xFE58: case 0xFE63: case 0xFF0D:     // small and full-width forms
+    case 0x00F7:
+        return QStringLiteral("/");  // ÷
+    case 0x2212:                     // − minus sign
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:  // hyphen, non-breaking hyphen, figure dash
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:  // en dash, em dash, horizontal bar
+    case 0xFE58:
+    case 0xFE63:
+    case 0xFF0D:  // small and full-width forms
         return QStringLiteral("-");
-    case 0x2192: return QStringLiteral("->");  // →
-    case 0x2190: return QStringLiteral("<-");  // ←
-    case 0x00B2: return QStringLiteral("^2");  // ²
-    case 0x00B3: return QStringLiteral("^3");  // ³
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F:  // “ ” „ ‟
-    case 0x2033: case 0x00AB: case 0x00BB:               // ″ « »
+    case 0x2192:
+        return QStringLiteral("->");  // →
+    case 0x2190:
+        return QStringLiteral("<-");  // ←
+    case 0x00B2:
+        return QStringLiteral("^2");  // ²
+    case 0x00B3:
+        return QStringLiteral("^3");  // ³
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:  // “ ” „ ‟
+    case 0x2033:
+    case 0x00AB:
+    case 0x00BB:  // ″ « »
         return QStringLiteral("\"");
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B:  // ‘ ’ ‚ ‛
-    case 0x2032:                                         // ′
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:  // ‘ ’ ‚ ‛
+    case 0x2032:  // ′
         return QStringLiteral("'");
-    case 0x2026: return QStringLiteral("...");           // …
-    case 0x00A0: case 0x202F: case 0x2007:               // non-breaking, narrow and figure spaces
+    case 0x2026:
+        return QStringLiteral("...");  // …
+    case 0x00A0:
+    case 0x202F:
+    case 0x2007:  // non-breaking, narrow and figure spaces
         return QStringLiteral(" ");
     default:
         return QStringLiteral("?");

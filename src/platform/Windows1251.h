@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 // The Cyrillic Windows code page of every text file the lesson reads or writes. Our own table,

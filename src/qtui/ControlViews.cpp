@@ -32,8 +32,8 @@ ControlView::ControlView(forms::Control& control, QWidget* widget) : m_control(c
 void ControlView::updateAll()
 {
     for (Property property : {Property::Geometry, Property::Enabled, Property::Visible, Property::Locked,
-                              Property::Text, Property::ToolTip, Property::BackColour, Property::Font,
-                              Property::Items, Property::ListIndex, Property::Picture, Property::Value})
+                              Property::Text, Property::ToolTip, Property::BackColour, Property::Font, Property::Items,
+                              Property::ListIndex, Property::Picture, Property::Value})
         update(property);
 }
 
@@ -73,7 +73,9 @@ void ControlView::update(Property property)
     }
 }
 
-void ControlView::updateColours() {}
+void ControlView::updateColours()
+{
+}
 
 void ControlView::updateGeometry()
 {
@@ -214,7 +216,9 @@ private:
 class MultiLineTextView final : public ControlView {
 public:
     MultiLineTextView(forms::TextBox& box, QPlainTextEdit* widget)
-        : ControlView(box, widget), m_box(box), m_widget(widget)
+        : ControlView(box, widget),
+          m_box(box),
+          m_widget(widget)
     {
         widget->setTabChangesFocus(true);
         widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -298,7 +302,9 @@ private:
 class LabelView final : public ControlView {
 public:
     LabelView(forms::Label& label, ClickableLabel* widget)
-        : ControlView(label, widget), m_label(label), m_widget(widget)
+        : ControlView(label, widget),
+          m_label(label),
+          m_widget(widget)
     {
         widget->setTextFormat(Qt::PlainText);
         widget->setWordWrap(true);
@@ -463,7 +469,9 @@ private:
 class OptionView final : public ControlView {
 public:
     OptionView(forms::OptionButton& option, QRadioButton* widget, QButtonGroup* group)
-        : ControlView(option, widget), m_option(option), m_widget(widget)
+        : ControlView(option, widget),
+          m_option(option),
+          m_widget(widget)
     {
         widget->setFocusPolicy(Qt::StrongFocus);
         if (group)
@@ -532,8 +540,8 @@ std::unique_ptr<ControlView> createControlView(forms::Control& control, QWidget*
         view = std::make_unique<ShapeView>(static_cast<forms::Shape&>(control), new ShapeWidget(clientArea));
         break;
     case forms::ControlKind::Slider:
-        view = std::make_unique<SliderView>(static_cast<forms::Slider&>(control),
-                                            new QSlider(Qt::Horizontal, clientArea));
+        view =
+            std::make_unique<SliderView>(static_cast<forms::Slider&>(control), new QSlider(Qt::Horizontal, clientArea));
         break;
     case forms::ControlKind::OptionButton:
         view = std::make_unique<OptionView>(static_cast<forms::OptionButton&>(control), new QRadioButton(clientArea),

@@ -58,7 +58,6 @@ private:
 
 // The view of a control of any kind but Timer (which has no widget): the widget is created as a
 // child of the client area; option buttons join the form's exclusive group.
-std::unique_ptr<ControlView> createControlView(forms::Control& control, QWidget* clientArea,
-                                               QButtonGroup* optionGroup);
+std::unique_ptr<ControlView> createControlView(forms::Control& control, QWidget* clientArea, QButtonGroup* optionGroup);
 
 }  // namespace qtui

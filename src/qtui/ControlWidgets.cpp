@@ -10,7 +10,9 @@
 
 namespace qtui {
 
-ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {}
+ListWidget::ListWidget(QWidget* parent) : QListWidget(parent)
+{
+}
 
 void ListWidget::mousePressEvent(QMouseEvent* event)
 {
@@ -50,7 +52,9 @@ bool ListWidget::firstSelectionOfKeyPress()
 
 // ---------------------------------------------------------------------------------------------
 
-ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent)
+{
+}
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {

@@ -61,27 +61,68 @@ static bool systemColour(quint32 index, const QPalette& palette, QColor& out)
 {
     using P = QPalette;
     switch (index) {
-    case 0: out = palette.color(P::Button); return true;             // scroll bar
-    case 2: out = palette.color(P::Highlight); return true;          // active caption
-    case 4: out = palette.color(P::Window); return true;             // menu
-    case 5: out = palette.color(P::Base); return true;               // window background
-    case 6: out = palette.color(P::Shadow); return true;             // window frame
-    case 7: out = palette.color(P::WindowText); return true;         // menu text
-    case 8: out = palette.color(P::Text); return true;               // window text
-    case 9: out = palette.color(P::HighlightedText); return true;    // caption text
-    case 12: out = palette.color(P::Dark); return true;              // application workspace
-    case 13: out = palette.color(P::Highlight); return true;         // highlight
-    case 14: out = palette.color(P::HighlightedText); return true;   // highlight text
-    case 15: out = palette.color(P::Button); return true;            // button face
-    case 16: out = palette.color(P::Dark); return true;              // button shadow
-    case 17: out = palette.color(P::Disabled, P::Text); return true; // grey text
-    case 18: out = palette.color(P::ButtonText); return true;        // button text
-    case 20: out = palette.color(P::Light); return true;             // button highlight
-    case 21: out = palette.color(P::Shadow); return true;            // 3D dark shadow
-    case 22: out = palette.color(P::Midlight); return true;          // 3D light
-    case 23: out = palette.color(P::ToolTipText); return true;       // tooltip text
-    case 24: out = palette.color(P::ToolTipBase); return true;       // tooltip background
-    default: return false;
+    case 0:
+        out = palette.color(P::Button);
+        return true;  // scroll bar
+    case 2:
+        out = palette.color(P::Highlight);
+        return true;  // active caption
+    case 4:
+        out = palette.color(P::Window);
+        return true;  // menu
+    case 5:
+        out = palette.color(P::Base);
+        return true;  // window background
+    case 6:
+        out = palette.color(P::Shadow);
+        return true;  // window frame
+    case 7:
+        out = palette.color(P::WindowText);
+        return true;  // menu text
+    case 8:
+        out = palette.color(P::Text);
+        return true;  // window text
+    case 9:
+        out = palette.color(P::HighlightedText);
+        return true;  // caption text
+    case 12:
+        out = palette.color(P::Dark);
+        return true;  // application workspace
+    case 13:
+        out = palette.color(P::Highlight);
+        return true;  // highlight
+    case 14:
+        out = palette.color(P::HighlightedText);
+        return true;  // highlight text
+    case 15:
+        out = palette.color(P::Button);
+        return true;  // button face
+    case 16:
+        out = palette.color(P::Dark);
+        return true;  // button shadow
+    case 17:
+        out = palette.color(P::Disabled, P::Text);
+        return true;  // grey text
+    case 18:
+        out = palette.color(P::ButtonText);
+        return true;  // button text
+    case 20:
+        out = palette.color(P::Light);
+        return true;  // button highlight
+    case 21:
+        out = palette.color(P::Shadow);
+        return true;  // 3D dark shadow
+    case 22:
+        out = palette.color(P::Midlight);
+        return true;  // 3D light
+    case 23:
+        out = palette.color(P::ToolTipText);
+        return true;  // tooltip text
+    case 24:
+        out = palette.color(P::ToolTipBase);
+        return true;  // tooltip background
+    default:
+        return false;
     }
 }
 
@@ -133,10 +174,17 @@ QFont toQFont(const QString& family, double points)
 bool toModelButton(Qt::MouseButton button, forms::MouseButton& out)
 {
     switch (button) {
-    case Qt::LeftButton: out = forms::MouseButton::Left; return true;
-    case Qt::RightButton: out = forms::MouseButton::Right; return true;
-    case Qt::MiddleButton: out = forms::MouseButton::Middle; return true;
-    default: return false;
+    case Qt::LeftButton:
+        out = forms::MouseButton::Left;
+        return true;
+    case Qt::RightButton:
+        out = forms::MouseButton::Right;
+        return true;
+    case Qt::MiddleButton:
+        out = forms::MouseButton::Middle;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QSize>
 #include <functional>
 

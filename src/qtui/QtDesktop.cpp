@@ -98,8 +98,8 @@ void QtDesktop::adopt(forms::Form& form)
 
 void QtDesktop::release(forms::Form& form)
 {
-    const auto it = std::find_if(m_views.begin(), m_views.end(),
-                                 [&form](const auto& view) { return &view->form == &form; });
+    const auto it =
+        std::find_if(m_views.begin(), m_views.end(), [&form](const auto& view) { return &view->form == &form; });
     if (it == m_views.end())
         return;
     std::unique_ptr<FormView> view = std::move(*it);

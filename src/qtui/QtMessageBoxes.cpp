@@ -33,9 +33,9 @@ platform::MessageButton QtMessageBoxes::ask(const platform::MessageRequest& requ
         retry->setAccessibleDescription(QStringLiteral("Записът се опитва още веднъж"));
         back->setAccessibleDescription(QStringLiteral("Урокът продължава, отговорите остават в програмата"));
         leave->setAccessibleDescription(QStringLiteral("Програмата се затваря, без отговорите да са записани"));
-        box.setDefaultButton(request.defaultButton == MessageButton::Retry ? retry
+        box.setDefaultButton(request.defaultButton == MessageButton::Retry   ? retry
                              : request.defaultButton == MessageButton::Leave ? leave
-                                                                               : back);
+                                                                             : back);
         // Escape and the close box take the safe way: back to the lesson.
         box.setEscapeButton(back);
     } else if (request.buttons == platform::MessageButtons::YesNo) {

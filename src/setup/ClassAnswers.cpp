@@ -149,7 +149,8 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Readable);
     QCollator collator(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 
     const QRegularExpression taskFile(u"^%1_([0-9]{2})\\.TXT$"_s.arg(QRegularExpression::escape(lesson.identifier)),
                                       QRegularExpression::CaseInsensitiveOption);
@@ -184,7 +185,8 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
                 student.problems << u"%1 е за задача %2, каквато урокът няма."_s.arg(shownFolder + fileName).arg(task);
                 continue;
             }
-            if (const auto bytes = readSmallFile(studentDir.filePath(fileName), shownFolder + fileName, student.problems))
+            if (const auto bytes =
+                    readSmallFile(studentDir.filePath(fileName), shownFolder + fileName, student.problems))
                 student.files[task] << parseTaskFile(*bytes, shownFolder + fileName, student.problems);
         }
         if (student.recordFile.isEmpty() && student.files.isEmpty())
@@ -250,7 +252,8 @@ QString toHtml(const ClassAnswers& answers, const QString& title)
     html += u"<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n"_s;
     html += u"<title>%1</title>\n"_s.arg(esc(title));
     html += u"<style>\nbody{font-family:sans-serif;font-size:11pt}\ntable{border-collapse:collapse}\n"
-            u"th,td{border:1px solid #444;padding:2px 6px;text-align:center}\nth:first-child,td:first-child{text-align:left}\n"
+            u"th,td{border:1px solid #444;padding:2px "
+            u"6px;text-align:center}\nth:first-child,td:first-child{text-align:left}\n"
             u"pre{white-space:pre-wrap;border:1px solid #aaa;padding:4px}\n.note{color:#a00}\n"
             u"section{page-break-inside:avoid}\n</style>\n</head>\n<body>\n"_s;
     html += u"<h1>%1</h1>\n<p>%2</p>\n"_s.arg(esc(title), esc(QDir::toNativeSeparators(answers.folder)));

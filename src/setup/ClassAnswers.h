@@ -17,8 +17,8 @@ namespace setup {
 
 // What the class view must know of the lesson to recognise its files.
 struct LessonFiles {
-    QString identifier;         // task files are <identifier>_NN.TXT
-    QStringList recordNames;    // the answers record's possible names, the usual one first
+    QString identifier;       // task files are <identifier>_NN.TXT
+    QStringList recordNames;  // the answers record's possible names, the usual one first
     int tasks = 0;
 };
 LessonFiles lessonFilesOf(const package::LessonPackage& package);
@@ -32,11 +32,11 @@ struct TaskFile {
 };
 
 struct Student {
-    QString name;         // the sub-folder's name
-    QString recordFile;   // the answers record read, or empty when there is none
-    QMap<int, QString> answers;       // task -> answer text from the record
-    QMap<int, QList<TaskFile>> files; // task -> saved task files
-    QStringList problems; // a partial, foreign or damaged file, each naming the file
+    QString name;                      // the sub-folder's name
+    QString recordFile;                // the answers record read, or empty when there is none
+    QMap<int, QString> answers;        // task -> answer text from the record
+    QMap<int, QList<TaskFile>> files;  // task -> saved task files
+    QStringList problems;              // a partial, foreign or damaged file, each naming the file
 };
 
 struct ClassAnswers {

@@ -4,8 +4,8 @@
 #include "package/Slots.h"
 #include "platform/Directory.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Process.h"
 #include "platform/Numbers.h"
+#include "platform/Process.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ public:
     {
         texts << QString(request.text).replace(u"\r\n"_s, u" "_s).simplified();
         return request.buttons == platform::MessageButtons::YesNo ? platform::MessageButton::No
-                                                                   : platform::MessageButton::Ok;
+                                                                  : platform::MessageButton::Ok;
     }
     QStringList texts;
 };
@@ -134,7 +134,9 @@ QString minutesSeconds(qint64 seconds)
 }
 
 ConfigModel::ConfigModel(package::LessonPackage package)
-    : m_package(std::move(package)), m_lesson(lessonconfig::lessonOf(m_package)), m_description(m_lesson.shipped)
+    : m_package(std::move(package)),
+      m_lesson(lessonconfig::lessonOf(m_package)),
+      m_description(m_lesson.shipped)
 {
 }
 
@@ -398,7 +400,8 @@ ReadBack readBackWithPlayer(const QString& folder, const Description& expected, 
     QStringList& diff = back.differences;
     for (int n = 1; n <= lessonconfig::Entries; ++n) {
         const int flag = expected.slots[at(n)] % 2 == 1 ? 1 : 0;
-        if (lessonWindow.Read_Setting(package::slotAt(n)) != flag || session.tasksWindow().Read_Task_Setting(package::slotAt(n)) != flag)
+        if (lessonWindow.Read_Setting(package::slotAt(n)) != flag
+            || session.tasksWindow().Read_Task_Setting(package::slotAt(n)) != flag)
             diff << u"слот %1"_s.arg(n);
     }
     const package::LessonPackage& applied = session.package();

@@ -93,7 +93,7 @@ private:
 struct Opened {
     bool present = false;  // false: the folder has no file; the shipped values are shown
     bool accepted = false;
-    QString verdict;       // lesson-config show's verdict and warnings
+    QString verdict;  // lesson-config show's verdict and warnings
 };
 // Reads the folder's configuration file into the model (the shipped values when there is none
 // or when it cannot be taken).
@@ -108,9 +108,9 @@ struct Saved {
 Saved saveFolder(const ConfigModel& model, const QString& folder);
 
 struct ReadBack {
-    bool accepted = false;           // the player's startup raised no message about the file
-    QStringList messages;            // the player's messages, when any
-    QStringList differences;         // values the player applied otherwise than described
+    bool accepted = false;    // the player's startup raised no message about the file
+    QStringList messages;     // the player's messages, when any
+    QStringList differences;  // values the player applied otherwise than described
 };
 // Starts the player's lesson over `folder` without a screen and compares what it applied with
 // `expected`.

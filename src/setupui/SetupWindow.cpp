@@ -92,7 +92,8 @@ SetupWindow::SetupWindow(const QString& folder, QWidget* parent) : QMainWindow(p
     setWindowTitle(u"Учителски пулт – урок %1[*]"_s.arg(m_model.lesson().shape.identifier));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
-    m_tabs = named(new QTabWidget, u"Части на пулта"_s, u"Настройки на урока за една папка и преглед на отговорите на класа"_s);
+    m_tabs = named(new QTabWidget, u"Части на пулта"_s,
+                   u"Настройки на урока за една папка и преглед на отговорите на класа"_s);
     m_tabs->addTab(buildSettingsTab(), u"&Настройки на урока"_s);
     m_tabs->addTab(buildClassTab(), u"&Отговори на класа"_s);
     layout->addWidget(m_tabs);
@@ -128,7 +129,8 @@ QWidget* SetupWindow::buildSettingsTab()
     m_verdict->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_verdict);
 
-    auto* inner = named(new QTabWidget, u"Части на конфигурацията"_s, u"Настройки, задачи, точки от плана, версия и дата"_s);
+    auto* inner =
+        named(new QTabWidget, u"Части на конфигурацията"_s, u"Настройки, задачи, точки от плана, версия и дата"_s);
     inner->addTab(buildSlotsPage(), u"&Какво е отворено"_s);
     inner->addTab(buildTasksPage(), u"Зад&ачи"_s);
     inner->addTab(buildPointsPage(), u"&Точки от плана"_s);
@@ -188,7 +190,8 @@ QWidget* SetupWindow::buildSlotsPage()
                     m_refreshing = true;
                     check->setChecked(!on);
                     m_refreshing = false;
-                    m_status->setText(m_model.warnings().value(0, u"Слот %1 не може да се включи за този урок."_s.arg(n)));
+                    m_status->setText(
+                        m_model.warnings().value(0, u"Слот %1 не може да се включи за този урок."_s.arg(n)));
                     return;
                 }
                 changed();
@@ -211,8 +214,7 @@ QWidget* SetupWindow::buildTasksPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* counts = new QFormLayout;
-    m_kept = named(new QSpinBox, u"Запазени задачи"_s,
-                   u"Колко от задачите на урока остават за този час (първите N)"_s);
+    m_kept = named(new QSpinBox, u"Запазени задачи"_s, u"Колко от задачите на урока остават за този час (първите N)"_s);
     m_kept->setRange(0, m_model.taskCount());
     m_offered = named(new QSpinBox, u"Предлагани задачи"_s,
                       u"Колко от запазените задачи са в списъка от началото; другите се отварят с „Допълнително“"_s);
@@ -233,11 +235,12 @@ QWidget* SetupWindow::buildTasksPage()
     counts->addRow(u"Пр&едлагани задачи:"_s, m_offered);
     layout->addLayout(counts);
 
-    m_tasks = table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво"_s, u"Упътване след, с"_s, u"Време, с"_s,
-                     u"Упътване след (с множителя)"_s, u"Време (с множителя)"_s},
-                    u"Задачи"_s,
-                    u"Ниво, секунди до упътването и секунди за решаване на всяка задача; ниво 2 умножава времената по 10, "
-                    u"ниво 3 по 1000. Стрелките избират клетка, F2 или цифра я променя."_s);
+    m_tasks =
+        table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво"_s, u"Упътване след, с"_s, u"Време, с"_s,
+               u"Упътване след (с множителя)"_s, u"Време (с множителя)"_s},
+              u"Задачи"_s,
+              u"Ниво, секунди до упътването и секунди за решаване на всяка задача; ниво 2 умножава времената по 10, "
+              u"ниво 3 по 1000. Стрелките избират клетка, F2 или цифра я променя."_s);
     m_tasks->setRowCount(m_model.taskCount());
     for (int t = 1; t <= m_model.taskCount(); ++t) {
         const int r = t - 1;
@@ -261,9 +264,9 @@ QWidget* SetupWindow::buildPointsPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    m_points = table({u"№"_s, u"Точка"_s, u"Знаци"_s, u"Четене, с на 100 знака"_s, u"Време на точката"_s},
-                     u"Точки от плана"_s,
-                     u"Скорост на четене на всяка точка: секунди за всеки 100 знака от текста ѝ, плюс 2 секунди."_s);
+    m_points =
+        table({u"№"_s, u"Точка"_s, u"Знаци"_s, u"Четене, с на 100 знака"_s, u"Време на точката"_s}, u"Точки от плана"_s,
+              u"Скорост на четене на всяка точка: секунди за всеки 100 знака от текста ѝ, плюс 2 секунди."_s);
     m_points->setRowCount(m_model.pointCount());
     for (int p = 1; p <= m_model.pointCount(); ++p) {
         const int r = p - 1;
@@ -338,7 +341,8 @@ QWidget* SetupWindow::buildClassTab()
                          u"Изберете клетка, за да видите текста."_s);
     m_classTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_classTable, &QTableWidget::currentCellChanged, this, &SetupWindow::showCell);
-    m_cellText = named(new QPlainTextEdit, u"Текст на отговора"_s, u"Отговорът и записаните файлове за избраната клетка"_s);
+    m_cellText =
+        named(new QPlainTextEdit, u"Текст на отговора"_s, u"Отговорът и записаните файлове за избраната клетка"_s);
     m_cellText->setReadOnly(true);
     m_cellText->setTabChangesFocus(true);
     split->addWidget(m_classTable);
@@ -353,9 +357,9 @@ bool SetupWindow::keepOrDropChanges()
 {
     if (!m_modified)
         return true;
-    const auto answer = QMessageBox::question(
-        this, windowTitle(), u"Промените не са записани. Да се запишат ли?"_s,
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const auto answer =
+        QMessageBox::question(this, windowTitle(), u"Промените не са записани. Да се запишат ли?"_s,
+                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer == QMessageBox::Discard || save();
@@ -409,7 +413,7 @@ void SetupWindow::showFolder()
         text += m_menuFolder.settingsFile.isEmpty()
                     ? u"\nТук работи урокът, пуснат от менюто (папката с името на урока в документите)."_s
                     : u"\nТук работи урокът, пуснат от менюто (така е посочено в %1)."_s.arg(
-                          QDir::toNativeSeparators(m_menuFolder.settingsFile));
+                        QDir::toNativeSeparators(m_menuFolder.settingsFile));
     }
     m_folderLabel->setText(text);
 }
@@ -456,8 +460,9 @@ void SetupWindow::refreshPoints()
     for (int p = 1; p <= m_model.pointCount(); ++p) {
         const int r = p - 1;
         m_points->item(r, PReading)->setData(Qt::EditRole, m_model.reading(p));
-        m_points->item(r, PBudget)->setText(
-            u"%1 с → %2 с"_s.arg(platform::writePlain(m_model.readingBudget(p))).arg(m_model.readingSeconds(p)));
+        m_points->item(r, PBudget)
+            ->setText(
+                u"%1 с → %2 с"_s.arg(platform::writePlain(m_model.readingBudget(p))).arg(m_model.readingSeconds(p)));
     }
     m_refreshing = false;
 }
@@ -619,8 +624,9 @@ void SetupWindow::exportClass(bool html)
     }
     const QString name = html ? u"отговори.html"_s : u"отговори.csv"_s;
     const QString path = QDir(m_class.folder).filePath(name);
-    const QByteArray bytes = html ? setup::toHtml(m_class, u"Отговори на класа – урок %1"_s.arg(m_model.lesson().shape.identifier)).toUtf8()
-                                  : setup::toCsv(m_class);
+    const QByteArray bytes =
+        html ? setup::toHtml(m_class, u"Отговори на класа – урок %1"_s.arg(m_model.lesson().shape.identifier)).toUtf8()
+             : setup::toCsv(m_class);
     // Written whole under a temporary name and renamed, so a failure leaves the old file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

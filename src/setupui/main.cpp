@@ -55,7 +55,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"lesson-setup"_s);
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Bulgarian), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QLocale(QLocale::Bulgarian), u"qtbase"_s, u"_"_s,
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     // Qt has taken its own options (-platform, ...) out of the arguments by now.

@@ -88,11 +88,26 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     }
 
     const BoxDesign boxes[] = {
-        {1, {3820, 1000, 7700, 1605}, u" Определения, дефиниции за използваната терминология  ", u"Определение на термина", true, true},
-        {2, {1680, 2650, 9850, 1035}, u" Съдържание на въпроси/условия на задачи  ", u"Условие на задачата", true, true},
+        {1,
+         {3820, 1000, 7700, 1605},
+         u" Определения, дефиниции за използваната терминология  ",
+         u"Определение на термина",
+         true,
+         true},
+        {2,
+         {1680, 2650, 9850, 1035},
+         u" Съдържание на въпроси/условия на задачи  ",
+         u"Условие на задачата",
+         true,
+         true},
         {4, {1680, 3720, 9850, 450}, u" Указания за текущия въпрос/задача  ", u"Указание към задачата", true, true},
         {3, {480, 4245, 11055, 1890}, u" Решение на задача/обяснения на въпроса  ", u"Решение на автора", true, true},
-        {0, {480, 6150, 11050, 1500}, u" В това поле се въвежда от обучавания отговора на поставения въпрос/задача  ", u"Отговор", true, true},
+        {0,
+         {480, 6150, 11050, 1500},
+         u" В това поле се въвежда от обучавания отговора на поставения въпрос/задача  ",
+         u"Отговор",
+         true,
+         true},
         {5, {480, 7680, 3255, 450}, u" Указания за текущия въпрос/задача  ", u"Служебно поле", false, false},
     };
     int tab = 3;
@@ -112,9 +127,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     }
 
     // What is typed here shows in an open focus view of the same answer, and the other way round.
-    m_Text_Un[0]->onChange = [this] {
-        m_focus.answerEdited(selectedTask(), Text_Un(0).text());
-    };
+    m_Text_Un[0]->onChange = [this] { m_focus.answerEdited(selectedTask(), Text_Un(0).text()); };
 
     m_Chasownik_Label = &m_form.add<forms::Label>(u"Chasownik_Label"_s, 0);
     m_Chasownik_Label->setGeometry({480, 3750, 1095, 375});
@@ -410,7 +423,8 @@ QString TasksWindow::Fn_Decrypt(const QString& text) const
     for (const QChar c : std::as_const(reversed)) {
         k = (k + 1) % ScrambleCycle;
         const auto encoded = platform::cp1251::encode(QStringView(&c, 1));
-        const auto code = encoded.ok() ? static_cast<unsigned char>(encoded.bytes.at(0)) : static_cast<unsigned char>('?');
+        const auto code =
+            encoded.ok() ? static_cast<unsigned char>(encoded.bytes.at(0)) : static_cast<unsigned char>('?');
         out.append(platform::cp1251::decodeByte(static_cast<unsigned char>(code ^ (k + ScrambleOffset))));
     }
     return out;
@@ -455,7 +469,8 @@ void TasksWindow::Timer_n_Timer()
         const double elapsed = number(h::Wremena, 1, t) - Task_Time_Left;
         Text_Un(5).setText(platform::writePlain(elapsed));
         // The hints-by-time slot is read whole from the lesson's copy of the register.
-        const double hintsByTime = platform::roundHalfEven(platform::readNumber(m_lesson.Otgowori(2).item(package::slotNumber(Slot::HintsByTime))));
+        const double hintsByTime = platform::roundHalfEven(
+            platform::readNumber(m_lesson.Otgowori(2).item(package::slotNumber(Slot::HintsByTime))));
         if (elapsed - Hint_Threshold > -1 && hintsByTime > 0) {
             Release_Hint();
             m_package.list(h::Wremena, 0)[t] = u"0"_s;

@@ -13,7 +13,7 @@ class LessonPackage;
 namespace platform {
 class Directory;
 class MessageBoxes;
-}
+}  // namespace platform
 namespace lesson {
 class LessonWindow;
 }
@@ -30,9 +30,15 @@ class ChooserWindow;
 // colour followed by that colour's red, green and blue parts.
 namespace look {
 enum Item { FontName = 1, FontSize = 2, WindowColour = 3, BoxBackColour = 7, BoxTextColour = 11, ButtonColour = 15 };
-constexpr int groupColour(int group) { return 4 * group + 3; }
+constexpr int groupColour(int group)
+{
+    return 4 * group + 3;
+}
 // part: 0 red, 1 green, 2 blue.
-constexpr int groupPart(int group, int part) { return 4 * group + 4 + part; }
+constexpr int groupPart(int group, int part)
+{
+    return 4 * group + 4 + part;
+}
 }  // namespace look
 
 // The key of the scrambled storage of task lines: a counter running round this cycle, plus the

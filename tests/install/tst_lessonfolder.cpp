@@ -57,17 +57,16 @@ void TestLessonFolder::choice_data()
         << u"folder = $ROOT/class"_s << Absent << QStringList{u"dir:class"_s} << u"$ROOT/class"_s << u"user"_s
         << QStringList{};
     QTest::newRow("the user's setting wins over the machine's")
-        << u"folder = $ROOT/mine"_s << u"folder = $ROOT/shared"_s << QStringList{} << u"$ROOT/mine"_s
-        << u"user"_s << QStringList{};
-    QTest::newRow("the machine's setting, created with its parents")
-        << Absent << u"# for every user\nfolder = $ROOT/srv/lesson/7b\n"_s << QStringList{}
-        << u"$ROOT/srv/lesson/7b"_s << u"system"_s << QStringList{};
-    QTest::newRow("~/ stands for the user's home")
-        << Absent << u"folder = ~/Урок 7б"_s << QStringList{} << u"$ROOT/home/Урок 7б"_s << u"system"_s
+        << u"folder = $ROOT/mine"_s << u"folder = $ROOT/shared"_s << QStringList{} << u"$ROOT/mine"_s << u"user"_s
         << QStringList{};
+    QTest::newRow("the machine's setting, created with its parents")
+        << Absent << u"# for every user\nfolder = $ROOT/srv/lesson/7b\n"_s << QStringList{} << u"$ROOT/srv/lesson/7b"_s
+        << u"system"_s << QStringList{};
+    QTest::newRow("~/ stands for the user's home") << Absent << u"folder = ~/Урок 7б"_s << QStringList{}
+                                                   << u"$ROOT/home/Урок 7б"_s << u"system"_s << QStringList{};
     QTest::newRow("a relative path is passed over for the next setting")
-        << u"folder = class"_s << u"folder = $ROOT/shared"_s << QStringList{} << u"$ROOT/shared"_s
-        << u"system"_s << QStringList{u"„class“ не е пълен път"_s};
+        << u"folder = class"_s << u"folder = $ROOT/shared"_s << QStringList{} << u"$ROOT/shared"_s << u"system"_s
+        << QStringList{u"„class“ не е пълен път"_s};
     QTest::newRow("~user is not expanded: relative, passed over")
         << u"folder = ~root/lesson"_s << Absent << QStringList{} << documentsFolder << QString()
         << QStringList{u"не е пълен път"_s};
@@ -79,23 +78,20 @@ void TestLessonFolder::choice_data()
         << u"$ROOT/shared"_s << u"system"_s
         << QStringList{u"папката „$ROOT/block/class“ не може да бъде създадена: "_s};
     QTest::newRow("no folder line, or an empty one, falls through without a problem")
-        << u"# nothing here yet\nfolder =\n"_s << u"folder = $ROOT/shared"_s << QStringList{}
-        << u"$ROOT/shared"_s << u"system"_s << QStringList{};
+        << u"# nothing here yet\nfolder =\n"_s << u"folder = $ROOT/shared"_s << QStringList{} << u"$ROOT/shared"_s
+        << u"system"_s << QStringList{};
     QTest::newRow("a line that is no setting is named, the folder still used")
         << u"colour = red\nfolder = $ROOT/mine"_s << Absent << QStringList{} << u"$ROOT/mine"_s << u"user"_s
         << QStringList{u"ред 1: „colour = red“ не е настройка на урока"_s};
     QTest::newRow("byte-order mark, CR LF, blanks around the value")
-        << u"\uFEFF  folder   =   $ROOT/7 б клас  \r\n"_s << Absent << QStringList{} << u"$ROOT/7 б клас"_s
-        << u"user"_s << QStringList{};
-    QTest::newRow("quotes keep blanks at the ends")
-        << u"folder = \"$ROOT/ class \""_s << Absent << QStringList{} << u"$ROOT/ class "_s << u"user"_s
+        << u"\uFEFF  folder   =   $ROOT/7 б клас  \r\n"_s << Absent << QStringList{} << u"$ROOT/7 б клас"_s << u"user"_s
         << QStringList{};
-    QTest::newRow("the last folder line wins")
-        << u"folder = $ROOT/first\nfolder = $ROOT/second"_s << Absent << QStringList{} << u"$ROOT/second"_s
-        << u"user"_s << QStringList{};
-    QTest::newRow("the path is cleaned")
-        << u"folder = $ROOT/a/../b/./c/"_s << Absent << QStringList{} << u"$ROOT/b/c"_s << u"user"_s
-        << QStringList{};
+    QTest::newRow("quotes keep blanks at the ends") << u"folder = \"$ROOT/ class \""_s << Absent << QStringList{}
+                                                    << u"$ROOT/ class "_s << u"user"_s << QStringList{};
+    QTest::newRow("the last folder line wins") << u"folder = $ROOT/first\nfolder = $ROOT/second"_s << Absent
+                                               << QStringList{} << u"$ROOT/second"_s << u"user"_s << QStringList{};
+    QTest::newRow("the path is cleaned") << u"folder = $ROOT/a/../b/./c/"_s << Absent << QStringList{} << u"$ROOT/b/c"_s
+                                         << u"user"_s << QStringList{};
     QTest::newRow("a settings file that cannot be read is named and passed over")
         << Absent << Absent << QStringList{u"dir:config/lesson-player.conf"_s} << documentsFolder << QString()
         << QStringList{u"config/lesson-player.conf: не може да се прочете"_s};

@@ -125,8 +125,7 @@ void writeFixture(const QString& dir, const QJsonObject& patch, const QString& e
 {
     QJsonObject package = soundPackage();
     applyPatch(package, patch);
-    writeFile(dir + u"/package.json"_s,
-              rawPackage.isEmpty() ? QJsonDocument(package).toJson() : rawPackage);
+    writeFile(dir + u"/package.json"_s, rawPackage.isEmpty() ? QJsonDocument(package).toJson() : rawPackage);
     writeFile(dir + u"/tasks/01.json"_s, u"[\"Подсказка\", \"\", \"Условие\", \"Пример: 1\", \"Изход: 1\"]"_s.toUtf8());
     // Nothing decodes a picture while loading, so any bytes will do.
     writeFile(dir + u"/pictures/g1.jpg"_s, "not decoded while loading");
@@ -164,11 +163,14 @@ QSize jpegSize(const QByteArray& bytes)
         if (static_cast<unsigned char>(bytes.at(at)) != 0xFF)
             return {};
         const auto marker = static_cast<unsigned char>(bytes.at(at + 1));
-        const int length = (static_cast<unsigned char>(bytes.at(at + 2)) << 8) | static_cast<unsigned char>(bytes.at(at + 3));
+        const int length =
+            (static_cast<unsigned char>(bytes.at(at + 2)) << 8) | static_cast<unsigned char>(bytes.at(at + 3));
         // SOF0 to SOF15, except DHT (C4), JPG (C8) and DAC (CC), carry the frame's size.
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            const int height = (static_cast<unsigned char>(bytes.at(at + 5)) << 8) | static_cast<unsigned char>(bytes.at(at + 6));
-            const int width = (static_cast<unsigned char>(bytes.at(at + 7)) << 8) | static_cast<unsigned char>(bytes.at(at + 8));
+            const int height =
+                (static_cast<unsigned char>(bytes.at(at + 5)) << 8) | static_cast<unsigned char>(bytes.at(at + 6));
+            const int width =
+                (static_cast<unsigned char>(bytes.at(at + 7)) << 8) | static_cast<unsigned char>(bytes.at(at + 8));
             return {width, height};
         }
         at += 2 + length;
@@ -178,8 +180,7 @@ QSize jpegSize(const QByteArray& bytes)
 
 bool anyContains(const QStringList& errors, const QString& fragment)
 {
-    return std::any_of(errors.cbegin(), errors.cend(),
-                       [&](const QString& e) { return e.contains(fragment); });
+    return std::any_of(errors.cbegin(), errors.cend(), [&](const QString& e) { return e.contains(fragment); });
 }
 
 }  // namespace
@@ -245,14 +246,12 @@ void TestPackage::shippedListsHoldExactItems_data()
                                        + numbers(3400, 10200, 200);
     QTest::newRow("Wremena(2)") << u"Wremena"_s << 2
                                 << QStringList{u" Време за разглеждане на точка от урока"_s} + numbers(10, 54, 2);
-    QTest::newRow("Wremena(3)") << u"Wremena"_s << 3
-                                << QStringList{u"      Описание ниво сложност на задачи"_s};
+    QTest::newRow("Wremena(3)") << u"Wremena"_s << 3 << QStringList{u"      Описание ниво сложност на задачи"_s};
     QTest::newRow("Wremena(4)") << u"Wremena"_s << 4
                                 << QStringList{u"0 564"_s, u"1"_s, u"1"_s, u"3"_s, u"3"_s, u"1"_s, u"2"_s,
                                                u"2"_s,     u"3"_s, u"2"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s,
                                                u"3"_s,     u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s, u"1"_s};
-    QTest::newRow("Wremena(5)") << u"Wremena"_s << 5
-                                << QStringList{u"    Описание тип решение  на задачи"_s};
+    QTest::newRow("Wremena(5)") << u"Wremena"_s << 5 << QStringList{u"    Описание тип решение  на задачи"_s};
     QTest::newRow("Redowe_L(1)") << u"Redowe_L"_s << 1 << repeated(u"2"_s, 40);
     QStringList rows = repeated(u"11"_s, 36);
     rows[16] = u"20"_s;
@@ -261,10 +260,11 @@ void TestPackage::shippedListsHoldExactItems_data()
     for (int t = 3; t <= 20; ++t)
         taskNumbers << u"%1"_s.arg(t, 2, 10, QChar(u'0'));
     QTest::newRow("Uslowie_L(0)") << u"Uslowie_L"_s << 0 << taskNumbers;
-    QTest::newRow("Uslowie_L(2)") << u"Uslowie_L"_s << 2
-                                  << QStringList{u"Използвайте конструкцията switch "_s, QString(),
-                                                 u"Да се състави програма, която извежда с думи въведена от клавиатурата цифра. "_s,
-                                                 u"Пример: 5"_s, u"Изход: пет"_s};
+    QTest::newRow("Uslowie_L(2)")
+        << u"Uslowie_L"_s << 2
+        << QStringList{u"Използвайте конструкцията switch "_s, QString(),
+                       u"Да се състави програма, която извежда с думи въведена от клавиатурата цифра. "_s,
+                       u"Пример: 5"_s, u"Изход: пет"_s};
     QStringList solutions = repeated(u"0"_s, 36);
     solutions[0] = u"FUNC96"_s;
     solutions[6] = u"6"_s;    // task 6: the tree of recursive calls
@@ -275,16 +275,32 @@ void TestPackage::shippedListsHoldExactItems_data()
         solutions[t] = QString::number(t + 6);
     QTest::newRow("Spi_GR(2)") << u"Spi_GR"_s << 2 << solutions;
     QTest::newRow("Spi_GR(3)") << u"Spi_GR"_s << 3 << repeated(u"0"_s, 36);
-    QTest::newRow("List_Ur(1)") << u"List_Ur"_s << 1
-                                << QStringList{u"1-последен термин, 2-текуща задача, 3-оставащо време"_s,
-                                               u"0"_s, u"0"_s, u"0"_s, u"12"_s, u"0"_s};
+    QTest::newRow("List_Ur(1)")
+        << u"List_Ur"_s << 1
+        << QStringList{
+               u"1-последен термин, 2-текуща задача, 3-оставащо време"_s, u"0"_s, u"0"_s, u"0"_s, u"12"_s, u"0"_s};
     QTest::newRow("List_Ur(2)") << u"List_Ur"_s << 2
                                 << QStringList{QString(21, u' ') + u"Оборотен за план на урока - да са подредени"_s};
     QTest::newRow("List_Un(2)") << u"List_Un"_s << 2
                                 << QStringList{u"всичко това е за управление на цветове"_s,
-                                               u"Times New Roman"_s, u"12"_s, u"128"_s, u"128"_s, u"0"_s,
-                                               u"0"_s, u"32768"_s, u"0"_s, u"128"_s, u"0"_s, u"8"_s, u"8"_s,
-                                               u"0"_s, u"0"_s, u"192"_s, u"192"_s, u"0"_s, u"0"_s};
+                                               u"Times New Roman"_s,
+                                               u"12"_s,
+                                               u"128"_s,
+                                               u"128"_s,
+                                               u"0"_s,
+                                               u"0"_s,
+                                               u"32768"_s,
+                                               u"0"_s,
+                                               u"128"_s,
+                                               u"0"_s,
+                                               u"8"_s,
+                                               u"8"_s,
+                                               u"0"_s,
+                                               u"0"_s,
+                                               u"192"_s,
+                                               u"192"_s,
+                                               u"0"_s,
+                                               u"0"_s};
     QTest::newRow("List_Un(3)") << u"List_Un"_s << 3
                                 << repeated(u" "_s, 58) + repeated(QString(), 36) + repeated(u" "_s, 4);
     QTest::newRow("List_Un(4)") << u"List_Un"_s << 4
@@ -376,9 +392,14 @@ void TestPackage::glossaryTermsHaveDefinitions()
 
 void TestPackage::taskKindsAreKnown()
 {
-    const QSet<QString> kinds{u"работа с числа"_s, u"изброяване"_s,   u"дълги числа"_s,
-                              u"търсене"_s,        u"рекурсия"_s,     u"работа с низ"_s,
-                              u"търсене с връщане назад"_s, u"смяна на позиция в масив"_s,
+    const QSet<QString> kinds{u"работа с числа"_s,
+                              u"изброяване"_s,
+                              u"дълги числа"_s,
+                              u"търсене"_s,
+                              u"рекурсия"_s,
+                              u"работа с низ"_s,
+                              u"търсене с връщане назад"_s,
+                              u"смяна на позиция в масив"_s,
                               u"размяна на стойности"_s};
     const QStringList& listed = m_shipped.list(holder::Wremena, 6);
     for (int t = 1; t <= 20; ++t)
@@ -495,8 +516,8 @@ void TestPackage::shippedPictures_data()
             numbered.insert(numbers.at(i).toInt());
     }
     for (int i = 0; i <= 26; ++i) {
-        QTest::addRow("Grafika_G(%d)", i) << u"Grafika_G"_s << i << (i == 0)
-                                          << (numbered.contains(i) ? kTasksBox : QSize());
+        QTest::addRow("Grafika_G(%d)", i)
+            << u"Grafika_G"_s << i << (i == 0) << (numbered.contains(i) ? kTasksBox : QSize());
     }
     QTest::newRow("Grafika_W(1)") << u"Grafika_W"_s << 1 << true << QSize();
     // The sponsor's emblem is shown in the lesson window's box, 1545 x 2160 twips.
@@ -527,8 +548,10 @@ void TestPackage::shippedPictures()
     QVERIFY2(size.isValid(), "no frame header in the JPEG");
     if (box.isValid()) {
         QVERIFY2(size.width() <= box.width() && size.height() <= box.height(),
-                 qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width()).arg(size.height())
-                                .arg(box.width()).arg(box.height())));
+                 qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width())
+                                .arg(size.height())
+                                .arg(box.width())
+                                .arg(box.height())));
     }
 }
 
@@ -574,16 +597,17 @@ void TestPackage::faultIsReported_data()
     QStringList plan{u"План"_s};
     for (int i = 1; i <= 50; ++i)
         plan << u"%1 %2. Точка"_s.arg(i, 3, 10, QChar(u'0')).arg(i);
-    QTest::newRow("plan of 50 entries") << patchList(u"Plan_Sorel(0)"_s, toArray(plan)) << QString() << none
-                                        << none << false << QString();
-    QTest::newRow("plan of 51 entries")
-        << patchList(u"Plan_Sorel(0)"_s, toArray(plan + QStringList{u"051 51. Точка"_s})) << QString() << none
-        << none << false << u"Plan_Sorel(0): 52 items, expected 1 to 51"_s;
+    QTest::newRow("plan of 50 entries") << patchList(u"Plan_Sorel(0)"_s, toArray(plan)) << QString() << none << none
+                                        << false << QString();
+    QTest::newRow("plan of 51 entries") << patchList(u"Plan_Sorel(0)"_s,
+                                                     toArray(plan + QStringList{u"051 51. Точка"_s}))
+                                        << QString() << none << none << false
+                                        << u"Plan_Sorel(0): 52 items, expected 1 to 51"_s;
 
     // Task 21 has its condition list, but the kinds list stops at task 20.
     QTest::newRow("task without a kind")
-        << patchList(u"Uslowie_L(0)"_s, toArray({u"1"_s, u"01 "_s, u"21"_s})) << QString() << none << none
-        << false << u"Wremena(6): item 21 is missing (task 21 is listed in Uslowie_L(0) item 2)"_s;
+        << patchList(u"Uslowie_L(0)"_s, toArray({u"1"_s, u"01 "_s, u"21"_s})) << QString() << none << none << false
+        << u"Wremena(6): item 21 is missing (task 21 is listed in Uslowie_L(0) item 2)"_s;
     QTest::newRow("task number out of range")
         << patchList(u"Uslowie_L(0)"_s, toArray({u"1"_s, u"36"_s})) << QString() << none << none << false
         << u"Uslowie_L(0) item 1: \"36\" is not a task number from 1 to 35"_s;
@@ -602,38 +626,36 @@ void TestPackage::faultIsReported_data()
         << u"Spi_GR(3) item 0: picture 2 is empty or missing (Grafika_G(2))"_s;
 
     QTest::newRow("list item outside the code page")
-        << patchList(u"Plan_Sorel(0)"_s, toArray({u"План"_s, u"001 1. Точка \u2713"_s})) << QString() << none
-        << none << false << u"Plan_Sorel(0) item 1: character U+2713 at position 13 is not in Windows-1251"_s;
+        << patchList(u"Plan_Sorel(0)"_s, toArray({u"План"_s, u"001 1. Точка \u2713"_s})) << QString() << none << none
+        << false << u"Plan_Sorel(0) item 1: character U+2713 at position 13 is not in Windows-1251"_s;
     QTest::newRow("text outside the code page")
-        << patchText(u"Glos(1)"_s, u"texts/g1.txt"_s) << u"texts/g1.txt"_s << u"a → b\n"_s.toUtf8() << none
-        << false << u"Glos(1): character U+2192 at position 2 is not in Windows-1251"_s;
-    QTest::newRow("wrong count")
-        << patchList(u"Redowe_L(2)"_s, toArray(repeated(u"11"_s, 35))) << QString() << none << none << false
-        << u"Redowe_L(2): 35 items, expected 36"_s;
+        << patchText(u"Glos(1)"_s, u"texts/g1.txt"_s) << u"texts/g1.txt"_s << u"a → b\n"_s.toUtf8() << none << false
+        << u"Glos(1): character U+2192 at position 2 is not in Windows-1251"_s;
+    QTest::newRow("wrong count") << patchList(u"Redowe_L(2)"_s, toArray(repeated(u"11"_s, 35))) << QString() << none
+                                 << none << false << u"Redowe_L(2): 35 items, expected 36"_s;
 
-    QTest::newRow("missing holder") << patchList(u"Wremena(3)"_s, QJsonValue::Null) << QString() << none << none
-                                    << true << u"holder Wremena(3) is missing from \"lists\""_s;
+    QTest::newRow("missing holder") << patchList(u"Wremena(3)"_s, QJsonValue::Null) << QString() << none << none << true
+                                    << u"holder Wremena(3) is missing from \"lists\""_s;
     QTest::newRow("text given as a list")
         << QJsonObject{{u"texts"_s, QJsonObject{{u"Glos(5)"_s, QJsonValue::Null}}},
                        {u"lists"_s, QJsonObject{{u"Glos(5)"_s, QJsonArray()}}}}
         << QString() << none << none << true << u"holder Glos(5) is missing from \"texts\""_s;
-    QTest::newRow("missing text file") << patchText(u"Podtochki(2)"_s, u"texts/p2.txt"_s) << QString() << none
-                                       << none << true << u"Podtochki(2): cannot read \"texts/p2.txt\""_s;
+    QTest::newRow("missing text file") << patchText(u"Podtochki(2)"_s, u"texts/p2.txt"_s) << QString() << none << none
+                                       << true << u"Podtochki(2): cannot read \"texts/p2.txt\""_s;
     QTest::newRow("missing picture file")
         << patchPicture(u"Grafika_G(3)"_s, u"pictures/g3.jpg"_s) << QString() << none << none << true
         << u"Grafika_G(3): picture file \"pictures/g3.jpg\" is missing"_s;
-    QTest::newRow("malformed package.json") << QJsonObject() << QString() << none
-                                            << QByteArray("{ \"lists\": { \"Wremena(3)\": [\"a\" }") << true
-                                            << u"package.json: malformed JSON at offset"_s;
-    QTest::newRow("malformed task file")
-        << patchList(u"Uslowie_L(2)"_s, u"tasks/02.json"_s) << u"tasks/02.json"_s << QByteArray("[\"a\",")
-        << none << true << u"Uslowie_L(2): malformed JSON in \"tasks/02.json\""_s;
-    QTest::newRow("item that is not a string")
-        << patchList(u"Wremena(3)"_s, QJsonArray{u"a"_s, 5}) << QString() << none << none << true
-        << u"Wremena(3): item 1 is not a string"_s;
-    QTest::newRow("text that is not UTF-8") << patchText(u"Glos(1)"_s, u"texts/g1.txt"_s) << u"texts/g1.txt"_s
-                                            << QByteArray("\xC0\xEE") << none << true
-                                            << u"Glos(1): \"texts/g1.txt\" is not valid UTF-8"_s;
+    QTest::newRow("malformed package.json")
+        << QJsonObject() << QString() << none << QByteArray("{ \"lists\": { \"Wremena(3)\": [\"a\" }") << true
+        << u"package.json: malformed JSON at offset"_s;
+    QTest::newRow("malformed task file") << patchList(u"Uslowie_L(2)"_s, u"tasks/02.json"_s) << u"tasks/02.json"_s
+                                         << QByteArray("[\"a\",") << none << true
+                                         << u"Uslowie_L(2): malformed JSON in \"tasks/02.json\""_s;
+    QTest::newRow("item that is not a string") << patchList(u"Wremena(3)"_s, QJsonArray{u"a"_s, 5}) << QString() << none
+                                               << none << true << u"Wremena(3): item 1 is not a string"_s;
+    QTest::newRow("text that is not UTF-8")
+        << patchText(u"Glos(1)"_s, u"texts/g1.txt"_s) << u"texts/g1.txt"_s << QByteArray("\xC0\xEE") << none << true
+        << u"Glos(1): \"texts/g1.txt\" is not valid UTF-8"_s;
     QTest::newRow("holder name with leading zero")
         << patchList(u"Wremena(03)"_s, QJsonArray()) << QString() << none << none << true
         << u"\"Wremena(03)\" in \"lists\" is not a holder name"_s;

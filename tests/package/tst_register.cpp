@@ -42,7 +42,7 @@ void TestRegister::settingReadsTheFirstCharacterOnly()
     QFETCH(int, value);
     const QStringList reg{u"Настройки"_s, item};
     QCOMPARE(package::settingValue(reg, 1), value);
-    QCOMPARE(package::settingValue(reg, 2), 0);   // past the end
+    QCOMPARE(package::settingValue(reg, 2), 0);  // past the end
     QCOMPARE(package::settingValue(reg, -1), 0);
 }
 
@@ -83,11 +83,10 @@ void TestRegister::catalogueBoxes_data()
                              << int(MessageIcon::None) << int(MessageButton::No);
     QTest::newRow("tasks 3") << tasks << 3 << u"Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?"_s
                              << int(MessageButtons::YesNo) << int(MessageIcon::None) << int(MessageButton::No);
-    QTest::newRow("tasks 4")
-        << tasks << 4
-        << u"4\r\nЗадачата не можа да бъде записана във файл!\r\nНа диска няма свободно място.\r\n"
-           u"Написаното остава в програмата; опитайте отново или повикайте учителя."_s
-        << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
+    QTest::newRow("tasks 4") << tasks << 4
+                             << u"4\r\nЗадачата не можа да бъде записана във файл!\r\nНа диска няма свободно място.\r\n"
+                                u"Написаното остава в програмата; опитайте отново или повикайте учителя."_s
+                             << int(MessageButtons::Ok) << int(MessageIcon::Critical) << int(MessageButton::Ok);
     QTest::newRow("tasks 5")
         << tasks << 5
         << u"5\r\nТекстът съдържа знаци, които файлът не може да запази:\r\nНа диска няма свободно място.\r\n"

@@ -145,8 +145,7 @@ void TestSolutions::addTaskRows(bool solutionsOnly)
 {
     QTest::addColumn<int>("task");
     for (int t = 1; t <= kLastTask; ++t) {
-        const bool wanted = solutionsOnly ? hasSolution(m_package, t)
-                                          : !m_package.list(holder::Uslowie_L, t).isEmpty();
+        const bool wanted = solutionsOnly ? hasSolution(m_package, t) : !m_package.list(holder::Uslowie_L, t).isEmpty();
         if (wanted)
             QTest::addRow("task %d", t) << t;
     }
@@ -300,7 +299,8 @@ void TestSolutions::solutionPrintsTheExpectedOutputs()
             QFAIL(qPrintable(u"the solution did not finish in time for \"%1\""_s.arg(check.input.left(60))));
         }
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(run.exitCode() == 0, qPrintable(u"exit code %1 for \"%2\""_s.arg(run.exitCode()).arg(check.input.left(60))));
+        QVERIFY2(run.exitCode() == 0,
+                 qPrintable(u"exit code %1 for \"%2\""_s.arg(run.exitCode()).arg(check.input.left(60))));
         // simplified() trims and collapses every inner run of whitespace to one blank.
         const QString printed = QString::fromUtf8(run.readAllStandardOutput()).simplified();
         QVERIFY2(printed == check.output.simplified(),

@@ -1,5 +1,5 @@
-#include "support/MemoryDirectory.h"
 #include "platform/Directory.h"
+#include "support/MemoryDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,15 +40,14 @@ bool writeRaw(const QString& path, const QByteArray& bytes)
 // Every entry of a directory, hidden ones included.
 QStringList entriesOf(const QString& path)
 {
-    QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                             | QDir::NoDotAndDotDot);
+    QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
 
 mode_t modeOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode;
@@ -259,7 +258,8 @@ public:
     QString error() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
     bool makeReadOnly()
     {
-        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
+               == 0;
     }
 
 private:
@@ -272,7 +272,8 @@ private:
 bool useUpEntries(const QString& folder)
 {
     for (int i = 0; i < 10000; ++i) {
-        const int fd = ::open(QFile::encodeName(folder + u"/filler%1"_s.arg(i)).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int fd =
+            ::open(QFile::encodeName(folder + u"/filler%1"_s.arg(i)).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0)
             return errno == ENOSPC;
         ::close(fd);
@@ -305,11 +306,11 @@ void TestDirectory::faultsOfTheRealFolder_data()
 
     QTest::newRow("folder in the record's place") << u"folder"_s << WriteStatus::NotAFile << EISDIR << QByteArray();
     QTest::newRow("pipe in the record's place") << u"pipe"_s << WriteStatus::NotAFile << 0 << QByteArray();
-    QTest::newRow("folder without write permission") << u"read-only folder"_s << WriteStatus::Failed << EACCES
-                                                      << QByteArray();
+    QTest::newRow("folder without write permission")
+        << u"read-only folder"_s << WriteStatus::Failed << EACCES << QByteArray();
     QTest::newRow("read-only medium") << u"read-only medium"_s << WriteStatus::Failed << EROFS << QByteArray("old");
-    QTest::newRow("full disk keeps the earlier record") << u"full disk"_s << WriteStatus::Failed << ENOSPC
-                                                        << QByteArray("old");
+    QTest::newRow("full disk keeps the earlier record")
+        << u"full disk"_s << WriteStatus::Failed << ENOSPC << QByteArray("old");
     // No new file can be made, but the record may be overwritten: it is, in place.
     QTest::newRow("folder refuses new files") << u"no new files"_s << WriteStatus::Ok << 0 << QByteArray("new record");
     QTest::newRow("no free file entries") << u"no entries"_s << WriteStatus::Ok << 0 << QByteArray("new record");
@@ -431,8 +432,8 @@ void TestDirectory::nonPlainNamesAreRefused()
     LocalDirectory local;
     testsupport::MemoryDirectory memory;
     memory.putFile(name, "stored under a bad name");
-    for (platform::Directory* directory : {static_cast<platform::Directory*>(&local),
-                                           static_cast<platform::Directory*>(&memory)}) {
+    for (platform::Directory* directory :
+         {static_cast<platform::Directory*>(&local), static_cast<platform::Directory*>(&memory)}) {
         QVERIFY(!directory->exists(name));
         QCOMPARE(directory->length(name), -1);
         QVERIFY(!directory->read(name).has_value());

@@ -47,8 +47,8 @@ const QString kMountInfo = uR"(22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda
 int fakeRemovable(int major, int minor)
 {
     static const std::map<std::pair<int, int>, int> flags = {
-        {{8, 2}, 0}, {{8, 17}, 1}, {{8, 18}, 1}, {{8, 33}, 0}, {{8, 49}, 0}, {{8, 65}, 1},
-        {{8, 81}, -1}, {{11, 0}, 1}, {{11, 1}, 1},
+        {{8, 2}, 0},  {{8, 17}, 1},  {{8, 18}, 1}, {{8, 33}, 0}, {{8, 49}, 0},
+        {{8, 65}, 1}, {{8, 81}, -1}, {{11, 0}, 1}, {{11, 1}, 1},
     };
     if (major == 0)
         return 1;
@@ -97,8 +97,8 @@ void TestDriveType::parseFields_data()
     QTest::newRow("two optional fields") << 6 << u"/mnt/usb2"_s << u"ext4"_s << u"/dev/sdc1"_s << 8 << 33;
     QTest::newRow("escaped blank") << 7 << u"/media/user/CD ROM"_s << u"iso9660"_s << u"/dev/sr0"_s << 11 << 0;
     QTest::newRow("network source") << 10 << u"/net/home/share"_s << u"cifs"_s << u"//fileserver/share"_s << 0 << 51;
-    QTest::newRow("escaped blank and backslash") << 19 << u"/mnt/usb/inner dir\\x"_s << u"ext4"_s
-                                                << u"/dev/sdb2"_s << 8 << 18;
+    QTest::newRow("escaped blank and backslash")
+        << 19 << u"/mnt/usb/inner dir\\x"_s << u"ext4"_s << u"/dev/sdb2"_s << 8 << 18;
 }
 
 void TestDriveType::parseFields()
@@ -237,9 +237,9 @@ void TestDriveType::classifyByFileSystem_data()
     QTest::addColumn<int>("removableAnswer");
     QTest::addColumn<DriveType>("expected");
 
-    for (const char* network : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs", "9p",
-                                "afs", "ceph", "glusterfs", "fuse.glusterfs", "ncpfs", "davfs",
-                                "fuse.davfs2", "lustre", "gpfs", "beegfs", "fuse.rclone", "fuse.s3fs"})
+    for (const char* network : {"nfs",         "nfs4",   "cifs", "smb3",      "smbfs",          "fuse.sshfs", "sshfs",
+                                "9p",          "afs",    "ceph", "glusterfs", "fuse.glusterfs", "ncpfs",      "davfs",
+                                "fuse.davfs2", "lustre", "gpfs", "beegfs",    "fuse.rclone",    "fuse.s3fs"})
         QTest::newRow(network) << QString::fromLatin1(network) << 0 << 0 << DriveType::Network;
     // The file system decides before the device does.
     QTest::newRow("iso9660 on a removable drive") << u"iso9660"_s << 11 << 1 << DriveType::Optical;
@@ -270,8 +270,7 @@ void TestDriveType::classifyByFileSystem()
     mount.fsType = fsType;
     mount.major = major;
     mount.minor = 1;
-    QCOMPARE(platform::classifyMount(mount, [removableAnswer](int, int) { return removableAnswer; }),
-             expected);
+    QCOMPARE(platform::classifyMount(mount, [removableAnswer](int, int) { return removableAnswer; }), expected);
 }
 
 void TestDriveType::sysfsRemovableFlag_data()
@@ -311,12 +310,9 @@ void TestDriveType::sysfsRemovableFlag()
     QVERIFY(writeRaw(sys.filePath(u"devices/usb1/block/sdb/sdb1/partition"_s), "1\n"));
     QVERIFY(writeRaw(sys.filePath(u"devices/usb2/block/sdc/removable"_s), "?\n"));
     const std::pair<QLatin1StringView, QLatin1StringView> links[] = {
-        {"8:0"_L1, "../../devices/pci0000:00/block/sda"_L1},
-        {"8:1"_L1, "../../devices/pci0000:00/block/sda/sda1"_L1},
-        {"8:16"_L1, "../../devices/usb1/block/sdb"_L1},
-        {"8:17"_L1, "../../devices/usb1/block/sdb/sdb1"_L1},
-        {"8:32"_L1, "../../devices/usb2/block/sdc"_L1},
-        {"8:48"_L1, "../../devices/gone/block/sdd"_L1},
+        {"8:0"_L1, "../../devices/pci0000:00/block/sda"_L1}, {"8:1"_L1, "../../devices/pci0000:00/block/sda/sda1"_L1},
+        {"8:16"_L1, "../../devices/usb1/block/sdb"_L1},      {"8:17"_L1, "../../devices/usb1/block/sdb/sdb1"_L1},
+        {"8:32"_L1, "../../devices/usb2/block/sdc"_L1},      {"8:48"_L1, "../../devices/gone/block/sdd"_L1},
     };
     for (const auto& [name, target] : links) {
         const QString linkPath = sys.filePath(u"dev/block/"_s + QString(name));

@@ -51,8 +51,7 @@ void TestNumbers::readNumber_data()
     QTest::newRow("negative fraction") << u"-1.25"_s << -1.25;
     QTest::newRow("line break ends it") << u"3\r\n4"_s << 3.0;
     QTest::newRow("arabic-indic digits are not digits") << u"\u0663"_s << 0.0;
-    QTest::newRow("long digit string") << u"123456789012345678901234567890"_s
-                                      << 123456789012345678901234567890.0;
+    QTest::newRow("long digit string") << u"123456789012345678901234567890"_s << 123456789012345678901234567890.0;
 }
 
 void TestNumbers::readNumber()

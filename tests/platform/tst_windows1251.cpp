@@ -109,8 +109,7 @@ void TestWindows1251::cyrillicAlphabetIsContiguous()
 {
     // 0xC0..0xFF hold А..я in Unicode order; Ё and ё live elsewhere.
     for (int code = 0xC0; code <= 0xFF; ++code)
-        QCOMPARE(cp1251::decodeByte(static_cast<unsigned char>(code)).unicode(),
-                 char16_t(0x0410 + (code - 0xC0)));
+        QCOMPARE(cp1251::decodeByte(static_cast<unsigned char>(code)).unicode(), char16_t(0x0410 + (code - 0xC0)));
 }
 
 void TestWindows1251::unencodable_data()
@@ -143,7 +142,8 @@ void TestWindows1251::unencodable()
 
 void TestWindows1251::decodeWholeText()
 {
-    const QByteArray bytes("\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xEB\xEA\xE0 \xB9" "5\r\n\x98");
+    const QByteArray bytes("\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xEB\xEA\xE0 \xB9"
+                           "5\r\n\x98");
     QCOMPARE(cp1251::decode(bytes), u"Привет, ёлка №5\r\n\uFFFD"_s);
     QVERIFY(cp1251::decode(QByteArray()).isEmpty());
     const cp1251::Encoded back = cp1251::encode(u"Привет, ёлка №5\r\n"_s);
@@ -155,12 +155,33 @@ void TestWindows1251::standIns_data()
     QTest::addColumn<uint>("codePoint");
     QTest::addColumn<QString>("standIn");
     const std::pair<char32_t, const char*> table[] = {
-        {0x2264, "<="}, {0x2265, ">="}, {0x2260, "!="}, {0x00D7, "*"}, {0x00B7, "*"}, {0x00F7, "/"},
-        {0x2212, "-"},  {0x2013, "-"},  {0x2014, "-"},  {0x2012, "-"}, {0x2192, "->"}, {0x2190, "<-"},
-        {0x00B2, "^2"}, {0x00B3, "^3"}, {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"},
-        {0x2019, "'"},  {0x2026, "..."}, {0x00A0, " "}, {0x202F, " "},
+        {0x2264, "<="},
+        {0x2265, ">="},
+        {0x2260, "!="},
+        {0x00D7, "*"},
+        {0x00B7, "*"},
+        {0x00F7, "/"},
+        {0x2212, "-"},
+        {0x2013, "-"},
+        {0x2014, "-"},
+        {0x2012, "-"},
+        {0x2192, "->"},
+        {0x2190, "<-"},
+        {0x00B2, "^2"},
+        {0x00B3, "^3"},
+        {0x201C, "\""},
+        {0x201D, "\""},
+        {0x201E, "\""},
+        {0x2018, "'"},
+        {0x2019, "'"},
+        {0x2026, "..."},
+        {0x00A0, " "},
+        {0x202F, " "},
         // Anything else: a question mark, also for a character outside the Basic Multilingual Plane.
-        {0x03BB, "?"},  {0x00E9, "?"},  {0x1F600, "?"}, {0x200B, "?"},
+        {0x03BB, "?"},
+        {0x00E9, "?"},
+        {0x1F600, "?"},
+        {0x200B, "?"},
     };
     for (const auto& [codePoint, standIn] : table)
         QTest::addRow("U+%04X", uint(codePoint)) << uint(codePoint) << QString::fromLatin1(standIn);

@@ -471,9 +471,9 @@ void TestQtDesktop::tabOrderFollowsTabIndex()
 
     QList<QWidget*> expected;
     // Tab indexes 0..5; the two option buttons share 5 and keep the form's order.
-    for (const forms::Control* control : std::initializer_list<const forms::Control*>{
-             &sample.answer, &sample.notes, &sample.list, &sample.picture, &sample.volume, &sample.first,
-             &sample.second})
+    for (const forms::Control* control :
+         std::initializer_list<const forms::Control*>{&sample.answer, &sample.notes, &sample.list, &sample.picture,
+                                                      &sample.volume, &sample.first, &sample.second})
         expected << desktop.widgetOf(*control);
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QWidget* next = expected[i - 1]->nextInFocusChain();
@@ -527,8 +527,8 @@ void TestQtDesktop::labelCaptionIsReadWhole_data()
     QTest::newRow("fits") << 3000 << 400 << u"Въпрос"_s << false << false;
     QTest::newRow("one line, too narrow") << 700 << 400 << u"Цвят форма"_s << true << false;
     QTest::newRow("one line, too low") << 3000 << 210 << u"Въпрос"_s << false << true;
-    QTest::newRow("longer than the room") << 3000 << 400 << u"Цвят в 10/16-тичен код = 16777215 /HFFFFFF"_s
-                                          << true << true;
+    QTest::newRow("longer than the room")
+        << 3000 << 400 << u"Цвят в 10/16-тичен код = 16777215 /HFFFFFF"_s << true << true;
 }
 
 // A caption that does not fit its label in the screen's font takes the width it needs, up to the

@@ -267,7 +267,6 @@ void TestQtWindows::eitherMouseButtonOpensTheFullPicture()
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(pictures.form().isVisible());
-
 }
 
 void TestQtWindows::groupButtonsAreSwatches()
@@ -321,7 +320,8 @@ void TestQtWindows::everyCaptionReadsInFull()
     auto& w = d.colours();
     look(w.form(), u"opened"_s);
     // The code label and the value labels at their longest and with the widest digits.
-    const QList<std::array<int, 3>> mixes = {{255, 255, 255}, {221, 221, 221}, {0, 0, 0}, {188, 188, 188}, {128, 128, 128}};
+    const QList<std::array<int, 3>> mixes = {
+        {255, 255, 255}, {221, 221, 221}, {0, 0, 0}, {188, 188, 188}, {128, 128, 128}};
     for (int group = 0; group < 4; ++group) {
         w.Option1(group).userClicked();
         for (const auto& mix : mixes) {
@@ -463,13 +463,11 @@ void TestQtWindows::hiddenStorageIsNotOffered()
     lesson.mnu_Cwqt().userChose();
 
     // The storage lists, buffers and stored pictures never get a widget at all.
-    for (forms::Control* control : {static_cast<forms::Control*>(&lesson.List_Ur(1)),
-                                    static_cast<forms::Control*>(&lesson.List_Ur(2)),
-                                    static_cast<forms::Control*>(&lesson.List_Ur(3)),
-                                    static_cast<forms::Control*>(&lesson.Text_U(2)),
-                                    static_cast<forms::Control*>(&d.tasks().List_Un(2)),
-                                    static_cast<forms::Control*>(&d.tasks().List_Un(3)),
-                                    static_cast<forms::Control*>(&d.tasks().Text_Un(5))})
+    for (forms::Control* control :
+         {static_cast<forms::Control*>(&lesson.List_Ur(1)), static_cast<forms::Control*>(&lesson.List_Ur(2)),
+          static_cast<forms::Control*>(&lesson.List_Ur(3)), static_cast<forms::Control*>(&lesson.Text_U(2)),
+          static_cast<forms::Control*>(&d.tasks().List_Un(2)), static_cast<forms::Control*>(&d.tasks().List_Un(3)),
+          static_cast<forms::Control*>(&d.tasks().Text_Un(5))})
         QVERIFY2(!d.widget(*control), qPrintable(control->displayName()));
 
     // What a screen reader is offered of every open window: only what is on screen.
@@ -482,7 +480,8 @@ void TestQtWindows::hiddenStorageIsNotOffered()
         QVERIFY(nodes.size() > 3);
         for (QAccessibleInterface* node : nodes) {
             const QString name = node->text(QAccessible::Name);
-            QVERIFY2(!name.contains(u"List_"_s) && !name.contains(u"Text_"_s), qPrintable(form->name() + u": "_s + name));
+            QVERIFY2(!name.contains(u"List_"_s) && !name.contains(u"Text_"_s),
+                     qPrintable(form->name() + u": "_s + name));
             auto* widget = qobject_cast<QWidget*>(node->object());
             if (widget && widget->parentWidget() == qobject_cast<QMainWindow*>(window)->centralWidget())
                 QVERIFY2(widget->isVisible() || node->state().invisible, qPrintable(widget->objectName()));

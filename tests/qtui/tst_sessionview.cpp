@@ -35,8 +35,8 @@ const QString HarderTask = u"Задачата е с повишена трудн�
 struct ViewedLesson {
     explicit ViewedLesson(const ConfigBuilder& config)
     {
-        lesson.directory.putFile(
-            package::config::fileNameFor(lesson.session->package().item(h::Spi_GR, 2, 0)), config.bytes());
+        lesson.directory.putFile(package::config::fileNameFor(lesson.session->package().item(h::Spi_GR, 2, 0)),
+                                 config.bytes());
         for (forms::Form* form : lesson.session->forms())
             desktop.adopt(*form);
         lesson.session->start();

@@ -109,12 +109,14 @@ void TestClassAnswers::classFolderGivesTheExpectedTableAndCsv()
 
     const QByteArray expected =
         "\xEF\xBB\xBF"
-        + (u"Ученик,Бележки,"_s + [] {
-              QStringList h;
-              for (int t = 1; t <= 20; ++t)
-                  h << u"Задача %1"_s.arg(t);
-              return h.join(u',');
-          }() + u"\r\n"_s
+        + (u"Ученик,Бележки,"_s +
+           [] {
+               QStringList h;
+               for (int t = 1; t <= 20; ++t)
+                   h << u"Задача %1"_s.arg(t);
+               return h.join(u',');
+           }()
+           + u"\r\n"_s
            + u"Георги,\"Георги/otgovori.funkcii@example.org е непълен: краят му липсва, последният отговор може да е отрязан.\","_s
            + cells({u"4=15 зн."_s}) + u"\r\n"_s
            + u"Димитър,\"В Димитър/ няма нито запис на отговорите, нито записани задачи.\","_s + cells({}) + u"\r\n"_s
@@ -140,16 +142,14 @@ void TestClassAnswers::recordParsing_data()
     QTest::addColumn<QString>("problem");  // empty: none
     const QString head = u"Има въведен текст по следните задачи:\r\n"_s;
     QTest::newRow("only the first line") << head << QList<int>{} << QString() << QString();
-    QTest::newRow("an answer quoting a task heading")
-        << head + u"Задача  3\r\nвиж\r\nЗадача  1\r\nкрай\r\n"_s << QList<int>{3} << u"виж\r\nЗадача  1\r\nкрай"_s
-        << QString();
-    QTest::newRow("a task past the lesson is text")
-        << head + u"Задача  20\r\nаааааа\r\nЗадача  21\r\n"_s << QList<int>{20} << u"аааааа\r\nЗадача  21"_s << QString();
-    QTest::newRow("text before any task") << head + u"нещо\r\nЗадача  2\r\nбббббб\r\n"_s << QList<int>{2}
-                                          << u"бббббб"_s << u"е повреден: след първия ред има текст без номер на задача"_s;
-    QTest::newRow("line ends of another system")
-        << u"Има въведен текст по следните задачи:\nЗадача  2\n"_s << QList<int>{} << QString()
-        << u"не е запис на отговори от урока"_s;
+    QTest::newRow("an answer quoting a task heading") << head + u"Задача  3\r\nвиж\r\nЗадача  1\r\nкрай\r\n"_s
+                                                      << QList<int>{3} << u"виж\r\nЗадача  1\r\nкрай"_s << QString();
+    QTest::newRow("a task past the lesson is text") << head + u"Задача  20\r\nаааааа\r\nЗадача  21\r\n"_s
+                                                    << QList<int>{20} << u"аааааа\r\nЗадача  21"_s << QString();
+    QTest::newRow("text before any task") << head + u"нещо\r\nЗадача  2\r\nбббббб\r\n"_s << QList<int>{2} << u"бббббб"_s
+                                          << u"е повреден: след първия ред има текст без номер на задача"_s;
+    QTest::newRow("line ends of another system") << u"Има въведен текст по следните задачи:\nЗадача  2\n"_s
+                                                 << QList<int>{} << QString() << u"не е запис на отговори от урока"_s;
     QTest::newRow("empty file") << QString() << QList<int>{} << QString() << u"не е запис на отговори от урока"_s;
 }
 

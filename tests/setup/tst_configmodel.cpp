@@ -188,15 +188,19 @@ void TestConfigModel::openingJudgesTheFile_data()
     ConfigModel model;
     setup::Description other = model.description();
     other.lesson = u"OTHER"_s;
-    QTest::newRow("wrong size") << QByteArray(599, '\0') << false
-                                << u"Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
-    QTest::newRow("far too large") << QByteArray(100000, 'x') << false
-                                   << u"Урокът ще откаже този файл със съобщение 3: файлът има 100000 байта, а трябва да има 600."_s;
-    QTest::newRow("another lesson") << *lessonconfig::encode(other) << false
-                                    << u"Урокът ще откаже този файл със съобщение 1: файлът е за друг урок (\u201eOTHER\u201c), а този урок е \u201eFUNC96\u201c."_s;
+    QTest::newRow("wrong size") << QByteArray(
+        599,
+        '\0') << false << u"Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
+    QTest::newRow("far too large") << QByteArray(
+        100000,
+        'x') << false << u"Урокът ще откаже този файл със съобщение 3: файлът има 100000 байта, а трябва да има 600."_s;
+    QTest::newRow("another lesson")
+        << *lessonconfig::encode(other) << false
+        << u"Урокът ще откаже този файл със съобщение 1: файлът е за друг урок (\u201eOTHER\u201c), а този урок е \u201eFUNC96\u201c."_s;
     setup::Description open = model.description();
     open.slots.fill(1);
-    QTest::newRow("slot 31 on") << *lessonconfig::encode(open) << true << u"Урокът ще приеме този файл. Внимание: слот 31 = 1"_s;
+    QTest::newRow("slot 31 on") << *lessonconfig::encode(open) << true
+                                << u"Урокът ще приеме този файл. Внимание: слот 31 = 1"_s;
 }
 
 void TestConfigModel::openingJudgesTheFile()
@@ -245,7 +249,8 @@ void TestConfigModel::failedSaveKeepsTheOldFileAndSaysWhy()
     QTemporaryDir dir;
     const setup::Saved missing = setup::saveFolder(model, dir.filePath(u"gone"_s));
     QVERIFY(!missing.ok);
-    QVERIFY2(missing.message.startsWith(u"Файлът не е записан: "_s) && missing.message.contains(u"No such file or directory"_s),
+    QVERIFY2(missing.message.startsWith(u"Файлът не е записан: "_s)
+                 && missing.message.contains(u"No such file or directory"_s),
              qPrintable(missing.message));
 
     if (::geteuid() == 0)

@@ -76,7 +76,8 @@ void TestSetupStart::readsTheCommandLine_data()
 
     QTest::newRow("nothing: the current folder") << QStringList() << Kind::Current << QString() << QString();
     QTest::newRow("a folder") << QStringList{u"/srv/урок"_s} << Kind::Given << u"/srv/урок"_s << QString();
-    QTest::newRow("the menu's way") << QStringList{u"--lesson-folder"_s} << Kind::LessonFolder << QString() << QString();
+    QTest::newRow("the menu's way") << QStringList{u"--lesson-folder"_s} << Kind::LessonFolder << QString()
+                                    << QString();
     QTest::newRow("asked twice is still once")
         << QStringList{u"--lesson-folder"_s, u"--lesson-folder"_s} << Kind::LessonFolder << QString() << QString();
     QTest::newRow("help") << QStringList{u"--help"_s} << Kind::Help << QString() << QString();
@@ -87,12 +88,12 @@ void TestSetupStart::readsTheCommandLine_data()
     QTest::newRow("after --, an option is a folder")
         << QStringList{u"--"_s, u"--lesson-folder"_s} << Kind::Given << u"--lesson-folder"_s << QString();
     QTest::newRow("- is a folder name") << QStringList{u"-"_s} << Kind::Given << u"-"_s << QString();
-    QTest::newRow("unknown option")
-        << QStringList{u"--lesson-dir"_s} << Kind::Wrong << QString() << u"непозната опция „--lesson-dir“"_s;
-    QTest::newRow("two folders")
-        << QStringList{u"a"_s, u"b"_s} << Kind::Wrong << QString() << u"дайте една папка или --lesson-folder"_s;
-    QTest::newRow("a folder and the menu's way")
-        << QStringList{u"--lesson-folder"_s, u"a"_s} << Kind::Wrong << QString() << u"дайте една папка или --lesson-folder"_s;
+    QTest::newRow("unknown option") << QStringList{u"--lesson-dir"_s} << Kind::Wrong << QString()
+                                    << u"непозната опция „--lesson-dir“"_s;
+    QTest::newRow("two folders") << QStringList{u"a"_s, u"b"_s} << Kind::Wrong << QString()
+                                 << u"дайте една папка или --lesson-folder"_s;
+    QTest::newRow("a folder and the menu's way") << QStringList{u"--lesson-folder"_s, u"a"_s} << Kind::Wrong
+                                                 << QString() << u"дайте една папка или --lesson-folder"_s;
 }
 
 void TestSetupStart::readsTheCommandLine()
@@ -112,7 +113,7 @@ void TestSetupStart::opensTheFolderAsked_data()
 {
     // Paths are relative to a fresh temporary root; "~" is the fresh user's home.
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("userSetting");    // the user's lesson-player.conf; none when empty
+    QTest::addColumn<QString>("userSetting");     // the user's lesson-player.conf; none when empty
     QTest::addColumn<QString>("blockDocuments");  // a plain file put where this path is; none when empty
     QTest::addColumn<QString>("folder");          // expected; empty when none
     QTest::addColumn<QString>("settingsFile");
@@ -120,14 +121,15 @@ void TestSetupStart::opensTheFolderAsked_data()
     QTest::addColumn<QString>("errorContains");
 
     const QString documentsFolder = u"home/Documents/"_s + LessonName;
-    QTest::newRow("a folder that exists")
-        << QStringList{u"prepared/../prepared"_s} << QString() << QString() << u"prepared"_s << QString() << 0 << QString();
+    QTest::newRow("a folder that exists") << QStringList{u"prepared/../prepared"_s} << QString() << QString()
+                                          << u"prepared"_s << QString() << 0 << QString();
     QTest::newRow("a folder that does not exist")
         << QStringList{u"missing"_s} << QString() << QString() << QString() << QString() << 0 << u"не съществува"_s;
-    QTest::newRow("a file, not a folder")
-        << QStringList{u"prepared/file.txt"_s} << QString() << QString() << QString() << QString() << 0 << u"не е папка"_s;
+    QTest::newRow("a file, not a folder") << QStringList{u"prepared/file.txt"_s} << QString() << QString() << QString()
+                                          << QString() << 0 << u"не е папка"_s;
     QTest::newRow("menu, nothing set: made in the documents")
-        << QStringList{u"--lesson-folder"_s} << QString() << QString() << documentsFolder << QString() << 0 << QString();
+        << QStringList{u"--lesson-folder"_s} << QString() << QString() << documentsFolder << QString() << 0
+        << QString();
     QTest::newRow("menu, the user's setting")
         << QStringList{u"--lesson-folder"_s} << u"folder = ~/класове/7б"_s << QString() << u"home/класове/7б"_s
         << u"home/.config/lesson-player.conf"_s << 0 << QString();

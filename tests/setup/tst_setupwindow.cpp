@@ -3,13 +3,13 @@
 #include "support/LessonFixture.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -35,7 +35,8 @@ class FreshUser {
 public:
     explicit FreshUser(const QString& root)
     {
-        for (const auto& [name, value] : {std::pair{"HOME", u"/home"_s}, {"XDG_CONFIG_HOME", u"/home/.config"_s},
+        for (const auto& [name, value] : {std::pair{"HOME", u"/home"_s},
+                                          {"XDG_CONFIG_HOME", u"/home/.config"_s},
                                           {"XDG_CONFIG_DIRS", u"/etc-xdg"_s}}) {
             m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
             qputenv(name, QFile::encodeName(root + value));
@@ -123,9 +124,10 @@ void TestSetupWindow::presetLevelSaveAndThePlayerTakesIt()
     QCOMPARE(f.lesson().Read_Setting(package::Slot::WarnHarderTask), 1);
     QCOMPARE(f.lesson().Read_Setting(package::Slot::TaskTextsScrambled), 0);
     QCOMPARE(f.session->package().item(h::Wremena, 4, 3), u"2"_s);
-    QCOMPARE(f.session->package().item(h::Wremena, 4, 4), window.model().lesson().shipped.levels[3] % 10 == 0
-                                                              ? u"0"_s
-                                                              : QString::number(window.model().lesson().shipped.levels[3] % 10));
+    QCOMPARE(f.session->package().item(h::Wremena, 4, 4),
+             window.model().lesson().shipped.levels[3] % 10 == 0
+                 ? u"0"_s
+                 : QString::number(window.model().lesson().shipped.levels[3] % 10));
 
     // Opened again, the window shows what was saved.
     setupui::SetupWindow again(dir.path());
@@ -162,8 +164,9 @@ void TestSetupWindow::classViewShowsTheSelectedText()
     QVERIFY(QDir(dir.path()).mkpath(u"Ана"_s));
     QFile record(dir.filePath(u"Ана/otgovori.funkcii@example.org"_s));
     QVERIFY(record.open(QIODevice::WriteOnly));
-    record.write("\xC8\xEC\xE0 \xE2\xFA\xE2\xE5\xE4\xE5\xED \xF2\xE5\xEA\xF1\xF2 \xEF\xEE \xF1\xEB\xE5\xE4\xED\xE8\xF2\xE5 "
-                 "\xE7\xE0\xE4\xE0\xF7\xE8:\r\n\xC7\xE0\xE4\xE0\xF7\xE0  5\r\nreturn 42;\r\n");
+    record.write(
+        "\xC8\xEC\xE0 \xE2\xFA\xE2\xE5\xE4\xE5\xED \xF2\xE5\xEA\xF1\xF2 \xEF\xEE \xF1\xEB\xE5\xE4\xED\xE8\xF2\xE5 "
+        "\xE7\xE0\xE4\xE0\xF7\xE8:\r\n\xC7\xE0\xE4\xE0\xF7\xE0  5\r\nreturn 42;\r\n");
     record.close();
 
     setupui::SetupWindow window(dir.path());
@@ -172,7 +175,8 @@ void TestSetupWindow::classViewShowsTheSelectedText()
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 5)->text(), u"10 зн."_s);
     table->setCurrentCell(0, 5);
-    QVERIFY(byName<QWidget>(window, u"Текст на отговора"_s)->property("plainText").toString().contains(u"return 42;"_s));
+    QVERIFY(
+        byName<QWidget>(window, u"Текст на отговора"_s)->property("plainText").toString().contains(u"return 42;"_s));
 
     QTest::mouseClick(byName<QAbstractButton>(window, u"Запази CSV"_s), Qt::LeftButton);
     QFile csv(dir.filePath(u"отговори.csv"_s));
@@ -188,8 +192,8 @@ void TestSetupWindow::menuFolderButtonOpensTheLessonFolder_data()
 
     QTest::newRow("nothing set: made in the documents")
         << QByteArray() << u"Documents/Функция - основни характеристики"_s << u"в документите"_s;
-    QTest::newRow("the user's setting")
-        << QByteArray("folder = ~/класове/7б\n") << u"класове/7б"_s << u"lesson-player.conf"_s;
+    QTest::newRow("the user's setting") << QByteArray("folder = ~/класове/7б\n") << u"класове/7б"_s
+                                        << u"lesson-player.conf"_s;
 }
 
 void TestSetupWindow::menuFolderButtonOpensTheLessonFolder()

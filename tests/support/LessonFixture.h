@@ -1,10 +1,10 @@
 #pragma once
 
+#include "lesson/Session.h"
+#include "platform/Process.h"
 #include "support/MemoryDirectory.h"
 #include "support/RecordingTerminator.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "lesson/Session.h"
-#include "platform/Process.h"
 
 #include <QSet>
 #include <functional>

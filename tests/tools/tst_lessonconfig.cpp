@@ -86,13 +86,14 @@ void TestLessonConfig::writtenFileReadsBackInTheLesson_data()
     QTest::newRow("empty: the shipped values") << QByteArray();
     QTest::newRow("template") << lessonconfig::templateText(m_lesson).toUtf8();
     QTest::newRow("open all") << lines({u"open = all"_s});
-    QTest::newRow("a class's lesson")
-        << lines({u"# 9 клас, първи час"_s, u"lesson = FUNC96"_s, u"open = all"_s, u"slot 10 = 0   # без план"_s,
-                  u"slot 4 = 0"_s, u"tasks kept = 12"_s, u"tasks offered = 10"_s, u"version = 1.05"_s,
-                  u"date = 20240901"_s, u"task 1 = level 13, hint 0, budget 60"_s, u"task 12 = budget 7200"_s,
-                  u"task 3 = hint 30, level 2"_s, u"point 1 = reading 0"_s, u"point 3 = reading 25"_s});
-    QTest::newRow("written on Windows") << QByteArray("\xEF\xBB\xBFslot 1 = 1\r\nslot 3 = 1\r\n  TASKS   OFFERED = 3\r\n"
-                                                      "Version = 2\r\ntask 2 = LEVEL 9\r\n");
+    QTest::newRow("a class's lesson") << lines(
+        {u"# 9 клас, първи час"_s, u"lesson = FUNC96"_s, u"open = all"_s, u"slot 10 = 0   # без план"_s,
+         u"slot 4 = 0"_s, u"tasks kept = 12"_s, u"tasks offered = 10"_s, u"version = 1.05"_s, u"date = 20240901"_s,
+         u"task 1 = level 13, hint 0, budget 60"_s, u"task 12 = budget 7200"_s, u"task 3 = hint 30, level 2"_s,
+         u"point 1 = reading 0"_s, u"point 3 = reading 25"_s});
+    QTest::newRow("written on Windows") << QByteArray(
+        "\xEF\xBB\xBFslot 1 = 1\r\nslot 3 = 1\r\n  TASKS   OFFERED = 3\r\n"
+        "Version = 2\r\ntask 2 = LEVEL 9\r\n");
     QTest::newRow("more kept than the lesson has")
         << lines({u"tasks kept = 40"_s, u"tasks offered = 20"_s, u"slot 14 = 1"_s, u"point 2 = reading 300"_s});
     QTest::newRow("nothing kept") << lines({u"tasks kept = 0"_s, u"tasks offered = 0"_s, u"version = -0.5"_s});
@@ -135,7 +136,8 @@ void TestLessonConfig::writtenFileReadsBackInTheLesson()
         QCOMPARE(f.lesson().Point_Time[static_cast<size_t>(p)], static_cast<int>(platform::roundHalfEven(budget)));
     }
     const QString caption = f.lesson().form().caption();
-    const QString ending = u"Версия "_s + platform::writeSigned(d.version / 100.0) + u" от "_s + platform::writeSigned(d.date);
+    const QString ending =
+        u"Версия "_s + platform::writeSigned(d.version / 100.0) + u" от "_s + platform::writeSigned(d.date);
     QVERIFY2(caption.endsWith(ending), qPrintable(caption));
 }
 
@@ -146,12 +148,10 @@ void TestLessonConfig::showThenWriteGivesTheSameBytes_data()
     QTest::newRow("template") << lessonconfig::templateText(m_lesson).toUtf8() << false;
     QTest::newRow("demo") << lines({u"open = all"_s, u"slot 31 = 0"_s, u"version = 0.05"_s, u"date = -7"_s}) << false;
     QTest::newRow("tasks and points past the lesson")
-        << lines({u"task 40 = level -3, hint 1, budget -32768"_s, u"point 40 = reading -1"_s,
-                  u"task 21 = budget 9"_s})
+        << lines({u"task 40 = level -3, hint 1, budget -32768"_s, u"point 40 = reading -1"_s, u"task 21 = budget 9"_s})
         << false;
     QTest::newRow("version rounded on the way in") << lines({u"version = 1.005"_s}) << false;
-    QTest::newRow("identifier with a blank, a hash and a quote")
-        << lines({u"lesson = \" A#\\\"B\\\\ \""_s}) << true;
+    QTest::newRow("identifier with a blank, a hash and a quote") << lines({u"lesson = \" A#\\\"B\\\\ \""_s}) << true;
     QTest::newRow("identifier with a control character") << lines({u"lesson = \"F\\x01\""_s}) << true;
     QTest::newRow("Cyrillic identifier") << lines({u"lesson = ФУНКЦИИ"_s}) << true;
 }
@@ -216,10 +216,9 @@ void TestLessonConfig::valuesOutsideTheDescriptionAreNamed()
     config::scrambleShortText(file.record(2), u"X"_s);
     const lessonconfig::Shown shown = lessonconfig::show(file.bytes(), FileName, m_lesson);
     QCOMPARE(shown.check.verdict, config::Verdict::Accepted);
-    for (const QString& remark : {u"слот 5 е записан като 2; урокът го чете като 0"_s,
-                                  u"слот 6 е записан като -3; урокът го чете като 0"_s,
-                                  u"запис 2 носи кратък текст"_s, u"запис 5 носи брой 77"_s,
-                                  u"запис 6 носи стойности"_s}) {
+    for (const QString& remark :
+         {u"слот 5 е записан като 2; урокът го чете като 0"_s, u"слот 6 е записан като -3; урокът го чете като 0"_s,
+          u"запис 2 носи кратък текст"_s, u"запис 5 носи брой 77"_s, u"запис 6 носи стойности"_s}) {
         QVERIFY2(shown.text.contains(remark), qPrintable(remark));
     }
     QVERIFY(shown.text.contains(u"\nslot 5 = 0 "_s));
@@ -277,7 +276,8 @@ void TestLessonConfig::versionIsKeptInHundredths()
 {
     QFETCH(QString, version);
     QFETCH(int, stored);
-    const lessonconfig::Parsed p = lessonconfig::parseDescription((u"version = "_s + version).toUtf8(), m_lesson.shipped);
+    const lessonconfig::Parsed p =
+        lessonconfig::parseDescription((u"version = "_s + version).toUtf8(), m_lesson.shipped);
     QCOMPARE(p.ok(), stored != -1);
     if (stored != -1)
         QCOMPARE(p.description.version, stored);
@@ -300,10 +300,9 @@ void TestLessonConfig::descriptionErrorsNameTheLine_data()
                                          << u"32768 е извън 16-битовия обхват (от -32768 до 32767)"_s;
     QTest::newRow("hint below 16 bits") << lines({u"task 3 = hint -32769"_s}) << 1
                                         << u"-32769 е извън 16-битовия обхват"_s;
-    QTest::newRow("reading far above 16 bits") << lines({u"point 1 = reading 99999999999999999999"_s}) << 1
-                                               << u"извън 16-битовия обхват"_s;
-    QTest::newRow("count above 32 bits") << lines({u"tasks kept = 2147483648"_s}) << 1
-                                         << u"извън 32-битовия обхват"_s;
+    QTest::newRow("reading far above 16 bits")
+        << lines({u"point 1 = reading 99999999999999999999"_s}) << 1 << u"извън 16-битовия обхват"_s;
+    QTest::newRow("count above 32 bits") << lines({u"tasks kept = 2147483648"_s}) << 1 << u"извън 32-битовия обхват"_s;
     QTest::newRow("not a number") << lines({u"date = 2009/10/28"_s}) << 1 << u"„2009/10/28“ не е цяло число"_s;
     QTest::newRow("decimal comma") << lines({u"version = 0,96"_s}) << 1 << u"„0,96“ не е число като 0.96"_s;
     QTest::newRow("unknown task part") << lines({u"task 2 = level 1, speed 3"_s}) << 1
@@ -314,10 +313,10 @@ void TestLessonConfig::descriptionErrorsNameTheLine_data()
     QTest::newRow("given twice") << lines({u"slot 3 = 1"_s, u"Slot  3 = 0"_s}) << 2
                                  << u"„slot 3“ вече е зададен на ред 1"_s;
     QTest::newRow("open other than all") << lines({u"open = half"_s}) << 1 << u"„open“ приема само „all“"_s;
-    QTest::newRow("identifier of 16") << lines({u"lesson = FUNC96FUNC96FUNC"_s}) << 1
-                                      << u"идентификаторът „FUNC96FUNC96FUNC“ има 16 знака, а във файла се побират 15"_s;
-    QTest::newRow("identifier outside the code page") << lines({u"lesson = FUNC☺"_s}) << 1
-                                                      << u"съдържа знака „☺“"_s;
+    QTest::newRow("identifier of 16")
+        << lines({u"lesson = FUNC96FUNC96FUNC"_s}) << 1
+        << u"идентификаторът „FUNC96FUNC96FUNC“ има 16 знака, а във файла се побират 15"_s;
+    QTest::newRow("identifier outside the code page") << lines({u"lesson = FUNC☺"_s}) << 1 << u"съдържа знака „☺“"_s;
     QTest::newRow("unclosed quote") << lines({u"lesson = \"FUNC96"_s}) << 1 << u"кавичките не са затворени"_s;
     QTest::newRow("not UTF-8") << QByteArray("slot 1 = 1\nlesson = \xCF\xD0\xC8\n") << 2 << u"не е текст в UTF-8"_s;
 }
@@ -373,10 +372,10 @@ void TestLessonConfig::showExplainsTheVerdict_data()
     QTest::addColumn<QString>("verdict");
     const QByteArray valid = ConfigBuilder().bytes();
     QTest::newRow("accepted") << valid << u"# Урокът ще приеме този файл."_s;
-    QTest::newRow("599 bytes") << valid.left(599)
-                               << u"# Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
-    QTest::newRow("601 bytes") << valid + 'x'
-                               << u"# Урокът ще откаже този файл със съобщение 3: файлът има 601 байта, а трябва да има 600."_s;
+    QTest::newRow("599 bytes") << valid.left(
+        599) << u"# Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
+    QTest::newRow("601 bytes")
+        << valid + 'x' << u"# Урокът ще откаже този файл със съобщение 3: файлът има 601 байта, а трябва да има 600."_s;
     QTest::newRow("another lesson")
         << ConfigBuilder().identifier(u"MATR07"_s).bytes()
         << u"# Урокът ще откаже този файл със съобщение 1: файлът е за друг урок („MATR07“), а този урок е „FUNC96“."_s;
@@ -497,7 +496,7 @@ void TestLessonConfig::replacingAFile()
         QVERIFY(error->contains(u"не е обикновен файл"_s));
     }
     if (existing == u"file") {
-        struct stat info{};
+        struct stat info {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
         QCOMPARE(info.st_mode & 0777, 0640u);
     }
@@ -528,8 +527,8 @@ void TestLessonConfig::commandLineWritesAndShows()
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
 
-    const QByteArray description = lines({u"open = all"_s, u"slot 10 = 0"_s, u"tasks kept = 12"_s,
-                                          u"tasks offered = 10"_s, u"version = 1.05"_s});
+    const QByteArray description =
+        lines({u"open = all"_s, u"slot 10 = 0"_s, u"tasks kept = 12"_s, u"tasks offered = 10"_s, u"version = 1.05"_s});
     QVERIFY(put(u"урок.txt"_s, description));
     QByteArray out;
     QCOMPARE(run({u"write"_s, u"урок.txt"_s}, &out), 0);

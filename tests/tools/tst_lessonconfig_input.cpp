@@ -67,14 +67,14 @@ void TestLessonConfigInput::onlyRegularFilesOfASaneSizeAreRead_data()
     QTest::newRow("show /dev/zero") << u"show"_s << u"/dev/zero"_s << false << 2 << u"устройство"_s;
     QTest::newRow("write from /dev/zero") << u"write"_s << u"/dev/zero"_s << false << 2 << u"устройство"_s;
     QTest::newRow("show a folder") << u"show"_s << u"folder"_s << false << 2 << u"папка"_s;
-    QTest::newRow("show a file larger than a configuration") << u"show"_s << u"602.UFG"_s << false << 2
-                                                            << u"по-голям от 601 байта"_s;
-    QTest::newRow("show /dev/zero as standard input") << u"show"_s << u"/dev/zero"_s << true << 2
-                                                      << u"по-голям от 601 байта"_s;
-    QTest::newRow("description over 1 MiB") << u"write"_s << u"huge.txt"_s << false << 2
-                                            << u"по-голям от 1048576 байта"_s;
-    QTest::newRow("description over 1 MiB as standard input") << u"write"_s << u"huge.txt"_s << true << 2
-                                                               << u"по-голям от 1048576 байта"_s;
+    QTest::newRow("show a file larger than a configuration")
+        << u"show"_s << u"602.UFG"_s << false << 2 << u"по-голям от 601 байта"_s;
+    QTest::newRow("show /dev/zero as standard input")
+        << u"show"_s << u"/dev/zero"_s << true << 2 << u"по-голям от 601 байта"_s;
+    QTest::newRow("description over 1 MiB")
+        << u"write"_s << u"huge.txt"_s << false << 2 << u"по-голям от 1048576 байта"_s;
+    QTest::newRow("description over 1 MiB as standard input")
+        << u"write"_s << u"huge.txt"_s << true << 2 << u"по-голям от 1048576 байта"_s;
     // One byte over the configuration's size is still read: the verdict names the size.
     QTest::newRow("show a file one byte too long") << u"show"_s << u"601.UFG"_s << false << 1 << QString();
     QTest::newRow("description of exactly 1 MiB") << u"write"_s << u"limit.txt"_s << false << 0 << QString();
@@ -103,8 +103,8 @@ void TestLessonConfigInput::onlyRegularFilesOfASaneSizeAreRead()
     QVERIFY(writeBytes(dir.filePath(u"limit.txt"_s), limit));
 
     const QString path = input.startsWith(u'/') ? input : dir.filePath(input);
-    const Run run = viaStandardInput ? runTool({command, u"-"_s}, folder.path(), path)
-                                     : runTool({command, path}, folder.path());
+    const Run run =
+        viaStandardInput ? runTool({command, u"-"_s}, folder.path(), path) : runTool({command, path}, folder.path());
     QVERIFY2(run.finished, "lesson-config did not end");
     QCOMPARE(run.exitCode, exitCode);
     if (!says.isEmpty())

@@ -90,8 +90,7 @@ void TestAppearance::loadingShowsTheStoredColoursAndSplitsThem()
     QCOMPARE(w.Label_ST(0).caption(), u"R"_s);
     QCOMPARE(w.Label_ST(1).caption(), u"G"_s);
     QCOMPARE(w.Label_ST(2).caption(), u"B"_s);
-    QCOMPARE(w.List_font(1).items(),
-             (QStringList{u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s}));
+    QCOMPARE(w.List_font(1).items(), (QStringList{u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s}));
 }
 
 void TestAppearance::optionClickOnlyLoadsTheSliders_data()
@@ -257,8 +256,8 @@ void TestAppearance::fontListIsSortedAndSelectsTheStoredFont()
     f->lesson().Text_U(0).setFontName(font);
     open(*f);
     auto& w = cwiat(*f);
-    QCOMPARE(w.List_font(0).items(), (QStringList{u"Arial"_s, u"Courier New"_s, u"Tahoma"_s,
-                                                   u"Times New Roman"_s, u"Verdana"_s}));
+    QCOMPARE(w.List_font(0).items(),
+             (QStringList{u"Arial"_s, u"Courier New"_s, u"Tahoma"_s, u"Times New Roman"_s, u"Verdana"_s}));
     QCOMPARE(w.List_font(0).listIndex(), selected);
     QCOMPARE(item(*f, 1), font);
     QCOMPARE(w.Text_Cv(0).fontName(), previewFont);
@@ -333,10 +332,9 @@ void TestAppearance::savingAtOnceReappliesTheLessonLook()
     const Colour windowBack = lesson.form().backColour();
     QCOMPARE(windowBack, rgb(128, 0, 0));
     QCOMPARE(tasks.form().backColour(), windowBack);
-    for (forms::Control* c : {static_cast<forms::Control*>(&lesson.Label_U(1)),
-                              static_cast<forms::Control*>(&lesson.Label_U(2)),
-                              static_cast<forms::Control*>(&lesson.Picture_Ur(0)),
-                              static_cast<forms::Control*>(&tasks.Picture_Un(0))})
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&lesson.Label_U(1)), static_cast<forms::Control*>(&lesson.Label_U(2)),
+          static_cast<forms::Control*>(&lesson.Picture_Ur(0)), static_cast<forms::Control*>(&tasks.Picture_Un(0))})
         QCOMPARE(c->backColour(), windowBack);
     // The button colour comes from the topic heading only.
     QCOMPARE(lesson.Label_U(3).backColour(), rgb(192, 0, 0));
@@ -375,9 +373,9 @@ void TestAppearance::savingAppliesTheMixedColoursAndFont()
     QCOMPARE(lesson.Picture_Ur(0).backColour(), rgb(128, 64, 0));
     QCOMPARE(lesson.Label_U(0).backColour(), rgb(192, 0, 9));
     QCOMPARE(lesson.Label_U(3).backColour(), rgb(192, 0, 9));
-    for (forms::Control* c : {static_cast<forms::Control*>(&lesson.List_Ur(0)),
-                              static_cast<forms::Control*>(&tasks.Text_Un(0)),
-                              static_cast<forms::Control*>(&tasks.Text_Un(4))}) {
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&lesson.List_Ur(0)), static_cast<forms::Control*>(&tasks.Text_Un(0)),
+          static_cast<forms::Control*>(&tasks.Text_Un(4))}) {
         QCOMPARE(c->backColour(), rgb(0, 128, 100));
         QCOMPARE(c->foreColour(), rgb(250, 0, 0));
         QCOMPARE(c->fontName(), u"Verdana"_s);

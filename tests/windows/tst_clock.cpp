@@ -314,7 +314,8 @@ void TestClock::resizeKeepsWhatTheBarsShow()
     // The next second and the next covered point go on at the new scale.
     runSeconds(lesson, 1);
     QVERIFY(near(lesson.Shape_Lenta(0).height(), full - 4 * step, 2));
-    QVERIFY(near(lesson.Shape_Lenta(1).top(), lesson.Shape_Lenta(0).top() + lesson.Shape_Lenta(0).height() + 5 * sy, 2));
+    QVERIFY(
+        near(lesson.Shape_Lenta(1).top(), lesson.Shape_Lenta(0).top() + lesson.Shape_Lenta(0).height() + 5 * sy, 2));
     runSeconds(lesson, budget - 4);
     QCOMPARE(lesson.Point_Done[3], 1);
     QVERIFY(near(lesson.Shape_Lenta(3).width(), 15 * sx + 2 * share, 2));

@@ -183,14 +183,14 @@ void TestConfiguration::refusedFileLeavesTheLessonAsShipped_data()
     QTest::newRow("twice the size") << true << valid + valid << asStored << -1 << 3 << QString();
     QTest::newRow("unreadable") << true << valid << int(Reading::Fails) << -1 << 3 << QString();
     QTest::newRow("shorter when read") << true << valid << int(Reading::Shrinks) << -1 << 3 << QString();
-    QTest::newRow("another lesson") << true << ConfigBuilder().identifier(u"MATR07"_s).bytes() << asStored << -1
-                                    << 1 << u"MATR07"_s;
+    QTest::newRow("another lesson") << true << ConfigBuilder().identifier(u"MATR07"_s).bytes() << asStored << -1 << 1
+                                    << u"MATR07"_s;
     QTest::newRow("identifier in other case")
         << true << ConfigBuilder().identifier(u"func96"_s).bytes() << asStored << -1 << 1 << u"func96"_s;
     QTest::newRow("identifier with a trailing blank")
         << true << ConfigBuilder().identifier(u"FUNC96 "_s).bytes() << asStored << -1 << 1 << u"FUNC96 "_s;
-    QTest::newRow("Cyrillic identifier") << true << ConfigBuilder().identifier(u"ФУНК96"_s).bytes() << asStored
-                                         << -1 << 1 << u"ФУНК96"_s;
+    QTest::newRow("Cyrillic identifier") << true << ConfigBuilder().identifier(u"ФУНК96"_s).bytes() << asStored << -1
+                                         << 1 << u"ФУНК96"_s;
     QTest::newRow("empty short text") << true << ConfigBuilder().identifier(QString()).bytes() << asStored << -1 << 1
                                       << QString();
     QTest::newRow("short text of 16") << true << ConfigBuilder().shortLength(16).bytes() << asStored << -1 << 3
@@ -200,22 +200,19 @@ void TestConfiguration::refusedFileLeavesTheLessonAsShipped_data()
     QTest::newRow("kept -1") << true << ConfigBuilder().kept(-1).offered(0).bytes() << asStored << -1 << 3
                              << u"FUNC96"_s;
     QTest::newRow("kept at the 32-bit minimum")
-        << true << ConfigBuilder().kept(std::numeric_limits<std::int32_t>::min()).offered(0).bytes() << asStored
-        << -1 << 3 << u"FUNC96"_s;
-    QTest::newRow("offered -1") << true << ConfigBuilder().offered(-1).bytes() << asStored << -1 << 3
-                                << u"FUNC96"_s;
+        << true << ConfigBuilder().kept(std::numeric_limits<std::int32_t>::min()).offered(0).bytes() << asStored << -1
+        << 3 << u"FUNC96"_s;
+    QTest::newRow("offered -1") << true << ConfigBuilder().offered(-1).bytes() << asStored << -1 << 3 << u"FUNC96"_s;
     QTest::newRow("offered one more than the lesson has")
-        << true << ConfigBuilder().kept(tasks + 10).offered(tasks + 1).bytes() << asStored << -1 << 3
-        << u"FUNC96"_s;
+        << true << ConfigBuilder().kept(tasks + 10).offered(tasks + 1).bytes() << asStored << -1 << 3 << u"FUNC96"_s;
     QTest::newRow("offered one more than kept")
         << true << ConfigBuilder().kept(12).offered(13).bytes() << asStored << -1 << 3 << u"FUNC96"_s;
-    QTest::newRow("negative level of task 1") << true << ConfigBuilder().entry(2, 0, -1).bytes() << asStored << -1
-                                              << 3 << u"FUNC96"_s;
+    QTest::newRow("negative level of task 1")
+        << true << ConfigBuilder().entry(2, 0, -1).bytes() << asStored << -1 << 3 << u"FUNC96"_s;
     QTest::newRow("negative level of the last kept task")
-        << true << ConfigBuilder().kept(12).offered(10).entry(2, 11, -10).bytes() << asStored << -1 << 3
-        << u"FUNC96"_s;
-    QTest::newRow("negative hint time") << true << ConfigBuilder().entry(3, tasks - 1, -5).bytes() << asStored
-                                        << -1 << 3 << u"FUNC96"_s;
+        << true << ConfigBuilder().kept(12).offered(10).entry(2, 11, -10).bytes() << asStored << -1 << 3 << u"FUNC96"_s;
+    QTest::newRow("negative hint time") << true << ConfigBuilder().entry(3, tasks - 1, -5).bytes() << asStored << -1
+                                        << 3 << u"FUNC96"_s;
     QTest::newRow("negative budget") << true << ConfigBuilder().entry(4, 0, -32768).bytes() << asStored << -1 << 3
                                      << u"FUNC96"_s;
     QTest::newRow("negative reading speed of the last point")
@@ -224,8 +221,8 @@ void TestConfiguration::refusedFileLeavesTheLessonAsShipped_data()
         << true << ConfigBuilder().entry(5, 0, 32766).bytes() << asStored << 100 << 3 << u"FUNC96"_s;
     QTest::newRow("reading budget rounding up past the clock")
         << true << ConfigBuilder().entry(5, 0, 3449).bytes() << asStored << 950 << 3 << u"FUNC96"_s;
-    QTest::newRow("largest reading speed") << true << ConfigBuilder().entry(5, 0, 32767).bytes() << asStored << 221
-                                           << 3 << u"FUNC96"_s;
+    QTest::newRow("largest reading speed")
+        << true << ConfigBuilder().entry(5, 0, 32767).bytes() << asStored << 221 << 3 << u"FUNC96"_s;
 }
 
 void TestConfiguration::refusedFileLeavesTheLessonAsShipped()
@@ -383,7 +380,9 @@ void TestConfiguration::taskValuesReachTheirLists()
     const QString others = record == 2 ? u"1"_s : record == 3 ? u"5"_s : u"600"_s;
     for (int t = 2; t < last; ++t)
         QCOMPARE(list.value(t), others);
-    const QStringList& asShipped = record == 2 ? m_asShipped.levels : record == 3 ? m_asShipped.hints : m_asShipped.budgets;
+    const QStringList& asShipped = record == 2   ? m_asShipped.levels
+                                   : record == 3 ? m_asShipped.hints
+                                                 : m_asShipped.budgets;
     QCOMPARE(list.value(0), asShipped.value(0));
 }
 
@@ -486,12 +485,15 @@ void TestConfiguration::readingSpeedsGoByStoredEntry()
     for (int position = 0; position < m_points; ++position) {
         lesson.List_Ur(0).userSelect(position);
         const QString shown = lesson.Text_U(1).text();
-        const int stored = static_cast<int>(std::distance(
-            pkg.list(h::Plan_Sorel, 0).cbegin(),
-            std::find_if(pkg.list(h::Plan_Sorel, 0).cbegin() + 1, pkg.list(h::Plan_Sorel, 0).cend(),
-                         [&](const QString& entry) { return shown.startsWith(u"    "_s + entry.sliced(4).trimmed()); })));
+        const int stored = static_cast<int>(
+            std::distance(pkg.list(h::Plan_Sorel, 0).cbegin(),
+                          std::find_if(pkg.list(h::Plan_Sorel, 0).cbegin() + 1, pkg.list(h::Plan_Sorel, 0).cend(),
+                                       [&](const QString& entry) {
+                                           return shown.startsWith(u"    "_s + entry.sliced(4).trimmed());
+                                       })));
         QVERIFY(stored >= 1 && stored <= m_points);
-        const int own = static_cast<int>(platform::roundHalfEven(config::readingBudget(shown.size(), 20 + 7 * (stored - 1))));
+        const int own =
+            static_cast<int>(platform::roundHalfEven(config::readingBudget(shown.size(), 20 + 7 * (stored - 1))));
         const bool swapped = outOfOrder && (position == 2 || position == 3);
         QVERIFY2((lesson.Point_Time[static_cast<size_t>(position + 1)] == own) != swapped,
                  qPrintable(u"position %1: %2 s, its own text gives %3 s"_s.arg(position + 1)
@@ -601,8 +603,8 @@ void TestConfiguration::randomAndDamagedFilesNeverBreakStartup()
 
         const QStringList broken = startupInvariantViolations(*f.session, f.messages, pkg);
         if (!broken.isEmpty()) {
-            QFAIL(qPrintable(u"file %1 (%2): %3"_s.arg(iteration)
-                                 .arg(QString::fromLatin1(file.toHex()), broken.join(u"; "_s))));
+            QFAIL(qPrintable(
+                u"file %1 (%2): %3"_s.arg(iteration).arg(QString::fromLatin1(file.toHex()), broken.join(u"; "_s))));
         }
         if (f.messages.requests().isEmpty()) {
             ++accepted;

@@ -61,8 +61,8 @@ void TestLeaving::recordListsTheAnswersLongerThanFive()
     auto f = started({31});
     auto& answers = f->tasks().List_Un(3);
     answers.setItem(2, u"int main() {}"_s);
-    answers.setItem(5, u"12345"_s);                     // five characters: left out
-    answers.setItem(7, u"ред 1\r\nред 2"_s);            // keeps its own line breaks
+    answers.setItem(5, u"12345"_s);           // five characters: left out
+    answers.setItem(7, u"ред 1\r\nред 2"_s);  // keeps its own line breaks
     answers.setItem(9, u"123456"_s);
     answers.setItem(30, u"after the last task"_s);  // beyond the lesson's tasks
     leave(*f, &f->lesson().Izhod());
@@ -124,10 +124,10 @@ void TestLeaving::leavingPaths_data()
     QTest::addColumn<QString>("answer");  // the answer of task 4
     QTest::addColumn<int>("failStatus");  // WriteStatus of the failing writes
     QTest::addColumn<int>("failError");
-    QTest::addColumn<int>("failTimes");    // 0: the disk takes every write
+    QTest::addColumn<int>("failTimes");                // 0: the disk takes every write
     QTest::addColumn<QList<MessageButton>>("script");  // after "Yes" to leaving; then the defaults
-    QTest::addColumn<QStringList>("boxes");  // how each box shown after the first begins
-    QTest::addColumn<QString>("shownWords");  // in the last box
+    QTest::addColumn<QStringList>("boxes");            // how each box shown after the first begins
+    QTest::addColumn<QString>("shownWords");           // in the last box
     QTest::addColumn<bool>("ends");
     QTest::addColumn<QString>("record");  // the answer as the record holds it; empty: no record
 
@@ -140,17 +140,17 @@ void TestLeaving::leavingPaths_data()
                                         << u"x <= y; ?^2 - 1 -> «край»"_s;
     QTest::newRow("stand-ins declined") << odd << 0 << 0 << 0 << QList<B>{B::No} << QStringList{u"5\r\n"_s}
                                         << u"λ → ?"_s << false << QString();
-    QTest::newRow("stand-in question closed") << odd << 0 << 0 << 0 << QList<B>{B::Closed}
-                                              << QStringList{u"5\r\n"_s} << QString() << false << QString();
+    QTest::newRow("stand-in question closed")
+        << odd << 0 << 0 << 0 << QList<B>{B::Closed} << QStringList{u"5\r\n"_s} << QString() << false << QString();
     QTest::newRow("full disk, then a retry that works")
-        << plain << failed << ENOSPC << 1 << QList<B>{B::Retry} << QStringList{u"4\r\n"_s}
-        << u"няма свободно място"_s << true << plain;
+        << plain << failed << ENOSPC << 1 << QList<B>{B::Retry} << QStringList{u"4\r\n"_s} << u"няма свободно място"_s
+        << true << plain;
     QTest::newRow("locked folder, back to the lesson")
-        << plain << failed << EACCES << -1 << QList<B>{B::Back} << QStringList{u"4\r\n"_s}
-        << u"няма права за запис"_s << false << QString();
-    QTest::newRow("read-only medium, box closed") << plain << failed << EROFS << -1 << QList<B>{B::Closed}
-                                                  << QStringList{u"4\r\n"_s} << u"само за четене"_s << false
-                                                  << QString();
+        << plain << failed << EACCES << -1 << QList<B>{B::Back} << QStringList{u"4\r\n"_s} << u"няма права за запис"_s
+        << false << QString();
+    QTest::newRow("read-only medium, box closed")
+        << plain << failed << EROFS << -1 << QList<B>{B::Closed} << QStringList{u"4\r\n"_s} << u"само за четене"_s
+        << false << QString();
     QTest::newRow("folder in the record's place, leave without it")
         << plain << int(platform::WriteStatus::NotAFile) << EISDIR << -1 << QList<B>{B::Leave}
         << QStringList{u"4\r\n"_s} << u"има папка"_s << true << QString();

@@ -124,8 +124,8 @@ void TestNavigation::titleLookup_data()
     QTest::newRow("entry picture not a number")
         << u"1.2. Структурни"_s << u"5"_s << u"без"_s << u"    1.2. Структурни"_s << 0;
     // A title that matches nothing keeps the text and shows the picture of entry 0, the topic's.
-    QTest::newRow("no entry matches")
-        << u"1.2 Структурни"_s << u"5"_s << u"7"_s << firstLine(lesson::LessonWindow::StoredCaption) << 5;
+    QTest::newRow("no entry matches") << u"1.2 Структурни"_s << u"5"_s << u"7"_s
+                                      << firstLine(lesson::LessonWindow::StoredCaption) << 5;
     // Case counts.
     QTest::newRow("case differs") << u"1.2. структурни"_s << u"0"_s << u"7"_s
                                   << firstLine(lesson::LessonWindow::StoredCaption) << 0;
@@ -152,8 +152,8 @@ void TestNavigation::titleLookup()
     QCOMPARE(firstLine(lesson.Text_U(1).text()), textHeading);
     QCOMPARE(lesson.Point_Picture, static_cast<double>(pointPicture));
     const auto& pkg = f->session->package();
-    const QString expected = pointPicture > 0 ? pkg.picture(h::Grafika_G, pointPicture).source
-                                              : pkg.picture(h::Grafika_W, 1).source;
+    const QString expected =
+        pointPicture > 0 ? pkg.picture(h::Grafika_G, pointPicture).source : pkg.picture(h::Grafika_W, 1).source;
     QCOMPARE(lesson.Picture_Ur(0).picture(), expected);
     // Without a picture of its own the point leaves the store as the topic's picture set it.
     QCOMPARE(lesson.Picture_Source, pointPicture > 0 || topicPicture == u"5"_s ? 1 : 0);

@@ -82,8 +82,7 @@ void TestSaving::answerOnlyThenConditionAndAnswerReplacesTheFile()
     QVERIFY(condition.startsWith(u"\r\n"_s));
     QVERIFY(condition.endsWith(u"\r\n"_s));
     QCOMPARE(f->directory.files(), (QStringList{u"FUNC96.UFG"_s, u"FUNC96_07.TXT"_s}));
-    QCOMPARE(f->directory.fileBytes(u"FUNC96_07.TXT"_s),
-             cp1251(ConditionHeading + condition + AnswerHeading + answer));
+    QCOMPARE(f->directory.fileBytes(u"FUNC96_07.TXT"_s), cp1251(ConditionHeading + condition + AnswerHeading + answer));
     QCOMPARE(f->messages.requests().size(), 1);  // only the question when leaving task 1
 }
 
@@ -203,13 +202,13 @@ void TestSaving::failedWriteTellsTheStudentAndKeepsWhatWasThere_data()
     QTest::addColumn<QString>("words");  // what the box says failed
     const int failed = int(platform::WriteStatus::Failed);
     QTest::newRow("full disk") << failed << ENOSPC << u"отговор"_s << false << u"няма свободно място"_s;
-    QTest::newRow("locked folder, earlier save kept") << failed << EACCES << u"втори вариант"_s << true
-                                                      << u"няма права за запис"_s;
+    QTest::newRow("locked folder, earlier save kept")
+        << failed << EACCES << u"втори вариант"_s << true << u"няма права за запис"_s;
     QTest::newRow("read-only medium") << failed << EROFS << u"отговор"_s << false << u"само за четене"_s;
-    QTest::newRow("folder under the file's name") << int(platform::WriteStatus::NotAFile) << EISDIR << u"отговор"_s
-                                                  << false << u"има папка"_s;
-    QTest::newRow("an error without words of its own") << failed << EXDEV << u"отговор"_s << false
-                                                       << u"системна грешка %1"_s.arg(EXDEV);
+    QTest::newRow("folder under the file's name")
+        << int(platform::WriteStatus::NotAFile) << EISDIR << u"отговор"_s << false << u"има папка"_s;
+    QTest::newRow("an error without words of its own")
+        << failed << EXDEV << u"отговор"_s << false << u"системна грешка %1"_s.arg(EXDEV);
 }
 
 void TestSaving::failedWriteTellsTheStudentAndKeepsWhatWasThere()
@@ -279,8 +278,7 @@ void TestSaving::charactersTheFileCannotHoldAreAskedAbout()
     QCOMPARE(int(asked.buttons), int(platform::MessageButtons::YesNo));
     QCOMPARE(int(asked.defaultButton), int(MessageButton::No));
     // The middle dot is one the code page holds: it stays as typed.
-    QCOMPARE(f->directory.fileBytes(name),
-             written ? cp1251(u"a <= b · c, 10^2 -> \"x\" ?"_s) : cp1251(u"по-рано"_s));
+    QCOMPARE(f->directory.fileBytes(name), written ? cp1251(u"a <= b · c, 10^2 -> \"x\" ?"_s) : cp1251(u"по-рано"_s));
     QCOMPARE(tasks.Text_Un(0).text(), answer);
 }
 

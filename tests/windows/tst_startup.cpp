@@ -82,15 +82,13 @@ void TestStartup::windowsAndMenusAfterStartup()
             out << item->caption();
         return out;
     };
-    QCOMPARE(captions(f.lesson().form()),
-             (QStringList{u"Изход"_s, u"Фокус"_s, u"Цвят/шрифт"_s, u"Задачи/Речник"_s, u"Информация за урока"_s,
-                          u"Автори"_s}));
+    QCOMPARE(captions(f.lesson().form()), (QStringList{u"Изход"_s, u"Фокус"_s, u"Цвят/шрифт"_s, u"Задачи/Речник"_s,
+                                                       u"Информация за урока"_s, u"Автори"_s}));
     QCOMPARE(f.lesson().mnu_Sydyrv_plan().children().size(), 9u);
     QCOMPARE(f.lesson().Sydyrv_pla(2).caption(), u"Използвана литература & Internet site"_s);
     QCOMPARE(f.lesson().awtor0().children().size(), 3u);
     QCOMPARE(captions(f.tasks().form()),
-             (QStringList{u"Връщане към урока"_s, u"Ниво/Вид на задачи"_s, u"Фокус"_s, u"Допълнително"_s,
-                          u"Запис"_s}));
+             (QStringList{u"Връщане към урока"_s, u"Ниво/Вид на задачи"_s, u"Фокус"_s, u"Допълнително"_s, u"Запис"_s}));
     // The tasks window's load step: first task, ten seconds, condition box marked. Without a
     // configuration no task is offered, so nothing would keep an answer: the field is locked.
     QCOMPARE(f.tasks().Current_Task, 1);
@@ -147,9 +145,9 @@ void TestStartup::captionShowsVersionAndDate()
     pkg.list(h::List_Ur, 3)[3] = stored;
     LessonFixture f(std::move(pkg));
     f.session->start();
-    QCOMPARE(f.lesson().form().caption(),
-             lesson::LessonWindow::StoredCaption + u" Функция - основни характеристики  Версия "_s + version
-                 + u" от 2009/10/28"_s);
+    QCOMPARE(f.lesson().form().caption(), lesson::LessonWindow::StoredCaption
+                                              + u" Функция - основни характеристики  Версия "_s + version
+                                              + u" от 2009/10/28"_s);
     QVERIFY(lesson::LessonWindow::StoredCaption.endsWith(u'.'));
 }
 
@@ -215,8 +213,8 @@ void TestStartup::applySettingsLocksExactlyWhatEachSlotGoverns_data()
                                                     u"Sydyrv_pla(7) disabled"_s, u"Sydyrv_pla(9) disabled"_s};
     QTest::newRow("slot 24: focus views")
         << QList<int>{24} << QStringList{u"mnu_Fokus disabled"_s, u"mnu_Pylen_Ekran disabled"_s};
-    QTest::newRow("slots read later or never") << QList<int>{2, 5, 6, 12, 17, 18, 25, 27, 28, 29, 30, 31, 32, 40}
-                                               << QStringList{};
+    QTest::newRow("slots read later or never")
+        << QList<int>{2, 5, 6, 12, 17, 18, 25, 27, 28, 29, 30, 31, 32, 40} << QStringList{};
 }
 
 void TestStartup::applySettingsLocksExactlyWhatEachSlotGoverns()
@@ -297,7 +295,8 @@ void TestStartup::saveMenuFollowsTheDriveType()
     LessonFixture f;
     f.directory.setDriveType(static_cast<platform::DriveType>(drive));
     // Tasks are offered, so that only the drive decides.
-    f.directory.putFile(package::config::fileNameFor(f.session->package().item(h::Spi_GR, 2, 0)), ConfigBuilder().bytes());
+    f.directory.putFile(package::config::fileNameFor(f.session->package().item(h::Spi_GR, 2, 0)),
+                        ConfigBuilder().bytes());
     f.session->start();
     QCOMPARE(f.lesson().Current_Drive_Type(), drive);
     QCOMPARE(f.tasks().zap_resheshenie().isEnabled(), saving);

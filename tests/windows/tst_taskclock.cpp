@@ -32,8 +32,14 @@ private:
     static ConfigBuilder lessonConfig()
     {
         ConfigBuilder config;
-        config.slot(31, 0).entry(4, 0, 60).entry(4, 1, 40).entry(4, 2, 10).entry(2, 3, 2)
-            .entry(4, 3, 30).entry(2, 4, 2).entry(4, 4, 1);
+        config.slot(31, 0)
+            .entry(4, 0, 60)
+            .entry(4, 1, 40)
+            .entry(4, 2, 10)
+            .entry(2, 3, 2)
+            .entry(4, 3, 30)
+            .entry(2, 4, 2)
+            .entry(4, 4, 1);
         return config;
     }
 };
@@ -56,36 +62,36 @@ void TestTaskClock::navigation_data()
 
     // No task takes another's time.
     QTest::newRow("1: another task after a return starts from its own budget")
-        << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"back"_s, u"open"_s, u"click 2 Yes"_s}
-        << 2 << 40.0 << false << u"none"_s << u"none"_s << never << 2;
+        << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"back"_s, u"open"_s, u"click 2 Yes"_s} << 2 << 40.0
+        << false << u"none"_s << u"none"_s << never << 2;
     QTest::newRow("1: the task below a spent task is not spent with it")
         << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 110"_s, u"back"_s, u"open"_s, u"click 2 Yes"_s, u"step 1"_s}
         << 2 << 39.9 << false << u"none"_s << u"none"_s << never << 2;
     QTest::newRow("1: the shown task clicked after a return keeps its clock")
-        << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 30"_s, u"back"_s, u"open"_s, u"click 3"_s, u"step 1"_s}
-        << 3 << 6.9 << false << u"none"_s << u"none"_s << never << 1;
+        << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 30"_s, u"back"_s, u"open"_s, u"click 3"_s, u"step 1"_s} << 3
+        << 6.9 << false << u"none"_s << u"none"_s << never << 1;
     QTest::newRow("1: the first task clicked after opening keeps its clock")
-        << QStringList{u"open"_s, u"step 50"_s, u"click 1"_s} << 1 << 55.0 << false << u"none"_s << u"none"_s
-        << first << 0;
+        << QStringList{u"open"_s, u"step 50"_s, u"click 1"_s} << 1 << 55.0 << false << u"none"_s << u"none"_s << first
+        << 0;
 
     // The task clock stops while any question is open.
     QTest::newRow("2: a harder task taken after a long look at the warning has its whole budget")
-        << QStringList{u"read 100"_s, u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"click 4 Yes Yes"_s}
-        << 4 << 300.0 << false << u"none"_s << u"none"_s << never << 3;
+        << QStringList{u"read 100"_s, u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"click 4 Yes Yes"_s} << 4 << 300.0
+        << false << u"none"_s << u"none"_s << never << 3;
     QTest::newRow("2: a harder task declined after a long look leaves the task's time as it was")
-        << QStringList{u"read 100"_s, u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"click 4 Yes No"_s}
-        << 3 << 5.0 << false << u"hint"_s << u"none"_s << never << 3;
+        << QStringList{u"read 100"_s, u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"click 4 Yes No"_s} << 3 << 5.0
+        << false << u"hint"_s << u"none"_s << never << 3;
 
     // A "No" restores the task being worked on exactly as it was, with no second question.
     QTest::newRow("3: no to leaving keeps the answer and the hint on screen")
-        << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"type x = 1;"_s, u"click 2 No"_s}
-        << 3 << 5.0 << false << u"hint"_s << u"none"_s << u"x = 1;"_s << 2;
+        << QStringList{u"open"_s, u"click 3 Yes"_s, u"step 50"_s, u"type x = 1;"_s, u"click 2 No"_s} << 3 << 5.0
+        << false << u"hint"_s << u"none"_s << u"x = 1;"_s << 2;
     QTest::newRow("3: no to a harder task leaves a spent harder task locked")
-        << QStringList{u"open"_s, u"click 5 Yes Yes"_s, u"step 110"_s, u"click 4 Yes No"_s}
-        << 5 << 0.0 << true << u"none"_s << u"solution"_s << never << 4;
+        << QStringList{u"open"_s, u"click 5 Yes Yes"_s, u"step 110"_s, u"click 4 Yes No"_s} << 5 << 0.0 << true
+        << u"none"_s << u"solution"_s << never << 4;
     QTest::newRow("3: no to a harder task while on a running harder task")
-        << QStringList{u"open"_s, u"click 4 Yes Yes"_s, u"step 10"_s, u"click 5 Yes No"_s}
-        << 4 << 299.0 << false << u"none"_s << u"none"_s << never << 4;
+        << QStringList{u"open"_s, u"click 4 Yes Yes"_s, u"step 10"_s, u"click 5 Yes No"_s} << 4 << 299.0 << false
+        << u"none"_s << u"none"_s << never << 4;
     QTest::newRow("3: no after a choice in the chooser keeps the clock")
         << QStringList{u"open"_s, u"step 50"_s, u"chooser"_s, u"pick 3 No"_s} << 1 << 55.0 << false << u"hint"_s
         << u"none"_s << first << 1;
@@ -96,8 +102,8 @@ void TestTaskClock::navigation_data()
 
     // The chooser acts only beside the tasks window.
     QTest::newRow("5: the chooser closes with the window and does nothing from the lesson")
-        << QStringList{u"open"_s, u"step 50"_s, u"chooser"_s, u"back"_s, u"pick 3"_s, u"step 100"_s, u"open"_s}
-        << 1 << 55.0 << false << u"hint"_s << u"none"_s << first << 0;
+        << QStringList{u"open"_s, u"step 50"_s, u"chooser"_s, u"back"_s, u"pick 3"_s, u"step 100"_s, u"open"_s} << 1
+        << 55.0 << false << u"hint"_s << u"none"_s << first << 0;
     QTest::newRow("5: choosing the shown task in the chooser keeps its clock")
         << QStringList{u"open"_s, u"step 50"_s, u"chooser"_s, u"pick 1"_s} << 1 << 55.0 << false << u"none"_s
         << u"none"_s << first << 0;

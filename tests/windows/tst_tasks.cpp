@@ -83,9 +83,10 @@ void TestTasks::taskTwoShowsItsConditionPaddedWithEmptyLines()
     open(*f);
     f->messages.enqueue(MessageButton::Yes);
     f->tasks().List_Un(1).userSelect(1);
-    QCOMPARE(f->tasks().Text_Un(2).text(),
-             u"\r\nДа се състави програма, която извежда с думи въведена от клавиатурата цифра. \r\nПример: 5\r\nИзход: пет"
-             u"\r\n\r\n\r\n\r\n\r\n\r\n"_s);
+    QCOMPARE(
+        f->tasks().Text_Un(2).text(),
+        u"\r\nДа се състави програма, която извежда с думи въведена от клавиатурата цифра. \r\nПример: 5\r\nИзход: пет"
+        u"\r\n\r\n\r\n\r\n\r\n\r\n"_s);
     QCOMPARE(f->tasks().Text_Un(0).text(), u" "_s);  // never shown before: the stored single blank
 }
 
@@ -252,7 +253,8 @@ void TestTasks::harderTaskIsWarnedAbout()
     f->messages.enqueue(MessageButton::No);   // not the harder one
     tasks.List_Un(1).userSelect(3);
     QCOMPARE(f->messages.requests().size(), 2);
-    QCOMPARE(f->messages.requests().last().text, u"Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?"_s);
+    QCOMPARE(f->messages.requests().last().text,
+             u"Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?"_s);
     QCOMPARE(tasks.Current_Task, 1);
     QCOMPARE(tasks.List_Un(1).listIndex(), 0);
 
@@ -377,8 +379,9 @@ void TestTasks::pictureOpensFullSizeOnlyWhenItDoesNotFit()
         terms.userSelect(row);
         f->tasks().Picture_Un(0).userClicked();
         const QSize natural = lesson::PictureWindow::naturalSize(pkg.picture(h::Grafika_G, number));
-        const bool fits = number == 0 || (natural.width() < f->tasks().Picture_Un(0).width()
-                                          && natural.height() < f->tasks().Picture_Un(0).height());
+        const bool fits = number == 0
+                          || (natural.width() < f->tasks().Picture_Un(0).width()
+                              && natural.height() < f->tasks().Picture_Un(0).height());
         QCOMPARE(window.form().isVisible(), !fits);
         if (!fits) {
             QCOMPARE(window.Grafika_G(0).picture(), pkg.picture(h::Grafika_G, number).source);
