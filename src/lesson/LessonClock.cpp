@@ -76,15 +76,8 @@ void LessonWindow::Clock_Second()
     }
     --Point_Time[pp];
 
-    auto& g = Strip_Geometry;
-    g[strip::ElapsedTop] -= g[strip::SecondStep];
-    g[strip::RemainingHeight] -= g[strip::SecondStep];
-    if (g[strip::RemainingHeight] < 1)
-        g[strip::RemainingHeight] = 0;
-    g[strip::ElapsedHeight] += g[strip::SecondStep];
-    Shape_Lenta(0).setHeight(design::whole(g[strip::RemainingHeight]));
-    Shape_Lenta(1).setTop(design::whole(g[strip::ElapsedTop]));
-    Shape_Lenta(1).setHeight(design::whole(g[strip::ElapsedHeight]));
+    stepPointBar();
+    showPointBar();
 
     // The bar stays on screen until the next second hides it.
     if (Point_Time[pp] == 0)
@@ -125,14 +118,44 @@ void LessonWindow::Advance_Progress()
     auto& g = Strip_Geometry;
     if (g[strip::PointsCovered] > static_cast<float>(Point_Count - 1))
         return;
+    stepProgressBar();
+    if (g[strip::MaterialWidth] == 0)
+        Shape_Lenta(2).setVisible(false);
+    showProgressBar();
+}
+
+void LessonWindow::stepPointBar()
+{
+    auto& g = Strip_Geometry;
+    g[strip::ElapsedTop] -= g[strip::SecondStep];
+    g[strip::RemainingHeight] -= g[strip::SecondStep];
+    if (g[strip::RemainingHeight] < 1)
+        g[strip::RemainingHeight] = 0;
+    g[strip::ElapsedHeight] += g[strip::SecondStep];
+}
+
+void LessonWindow::showPointBar()
+{
+    const auto& g = Strip_Geometry;
+    Shape_Lenta(0).setHeight(design::whole(g[strip::RemainingHeight]));
+    Shape_Lenta(1).setTop(design::whole(g[strip::ElapsedTop]));
+    Shape_Lenta(1).setHeight(design::whole(g[strip::ElapsedHeight]));
+}
+
+void LessonWindow::stepProgressBar()
+{
+    auto& g = Strip_Geometry;
     g[strip::PointsCovered] += 1;
     g[strip::MaterialLeft] += g[strip::PointStep];
     g[strip::MaterialWidth] -= g[strip::PointStep];
-    if (g[strip::MaterialWidth] < 10) {
+    if (g[strip::MaterialWidth] < 10)
         g[strip::MaterialWidth] = 0;
-        Shape_Lenta(2).setVisible(false);
-    }
     g[strip::CoveredWidth] += g[strip::PointStep];
+}
+
+void LessonWindow::showProgressBar()
+{
+    const auto& g = Strip_Geometry;
     Shape_Lenta(2).setLeft(design::whole(g[strip::MaterialLeft]));
     Shape_Lenta(2).setWidth(design::whole(g[strip::MaterialWidth]));
     Shape_Lenta(3).setWidth(design::whole(g[strip::CoveredWidth]));

@@ -76,30 +76,15 @@ void LessonWindow::Form_Resize()
     int used = 0;
     if (Point_Time[0] != 0 && p >= 1 && p <= MaxPoints)
         used = std::clamp(Strip_Steps - Point_Time[static_cast<size_t>(p)], 0, std::max<int>(Strip_Steps, 0));
-    for (int second = 0; second < used; ++second) {
-        g[strip::ElapsedTop] -= g[strip::SecondStep];
-        g[strip::RemainingHeight] -= g[strip::SecondStep];
-        if (g[strip::RemainingHeight] < 1)
-            g[strip::RemainingHeight] = 0;
-        g[strip::ElapsedHeight] += g[strip::SecondStep];
-    }
-    Shape_Lenta(0).setHeight(design::whole(g[strip::RemainingHeight]));
-    Shape_Lenta(1).setTop(design::whole(g[strip::ElapsedTop]));
-    Shape_Lenta(1).setHeight(design::whole(g[strip::ElapsedHeight]));
+    for (int second = 0; second < used; ++second)
+        stepPointBar();
+    showPointBar();
 
     const float covered = g[strip::PointsCovered];
     measureProgressBar(pointBarRow + 2);
-    for (float step = 0; step < covered; ++step) {
-        g[strip::PointsCovered] += 1;
-        g[strip::MaterialLeft] += g[strip::PointStep];
-        g[strip::MaterialWidth] -= g[strip::PointStep];
-        if (g[strip::MaterialWidth] < 10)
-            g[strip::MaterialWidth] = 0;
-        g[strip::CoveredWidth] += g[strip::PointStep];
-    }
-    Shape_Lenta(2).setLeft(design::whole(g[strip::MaterialLeft]));
-    Shape_Lenta(2).setWidth(design::whole(g[strip::MaterialWidth]));
-    Shape_Lenta(3).setWidth(design::whole(g[strip::CoveredWidth]));
+    for (float step = 0; step < covered; ++step)
+        stepProgressBar();
+    showProgressBar();
 }
 
 }  // namespace lesson

@@ -177,6 +177,13 @@ private:
     void pointCovered(int p);
     // Red and green parts of the progress bar for the layout row of its red part.
     void measureProgressBar(int row);
+    // One second of the point bar, and one covered point of the progress bar: the clock takes
+    // them as time passes, a resize replays them over the new rectangles.
+    void stepPointBar();
+    void stepProgressBar();
+    // The bars' shapes set from their measures.
+    void showPointBar();
+    void showProgressBar();
     // The laid-out controls in layout order: both windows' groups, one row each.
     std::array<forms::Control*, 21> layoutControls();
 
