@@ -4,6 +4,8 @@
 # Exit codes: 0 pass, 1 fail, 77 skip (only when there is no Xvfb to run it on).
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
+
 # The caption of the shipped lesson; a caller that puts a configuration file of its own where the
 # lesson plays gives the caption that file makes.
 readonly lesson_title=${LESSON_SMOKE_TITLE:-'Функция - основни характеристики  Версия  .96 от 2009/10/28'}
@@ -48,32 +50,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [[ $(wc -l <"$work/display") -ge 1 ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-display_number=$(head -n 1 "$work/display")
-[[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY
+start_xvfb
 
 mkdir "$work/lesson"
 (cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
 player_pid=$!
-
-# Prints "ID<TAB>TITLE" for every top-level window that is on screen.
-viewable_windows() {
-    local id title
-    for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-        title=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
-        printf '%s\t%s\n' "$id" "$title"
-    done
-}
 
 boxes_answered=0
 deadline=$((SECONDS + timeout_s))

@@ -7,6 +7,8 @@
 # Exit codes: 0 pass, 1 fail, 77 skip (only when there is no Xvfb to run it on).
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
+
 readonly lesson_title_end='Функция - основни характеристики  Версия  .96 от  20091028'
 readonly tasks_title='Задачи и речник към урока по програмиране.'
 readonly box_title='Електронен урок'
@@ -65,31 +67,10 @@ mkdir "$work/lesson"
     'task 1 = level 1, hint 5, budget 600' 'task 2 = level 1, hint 1, budget 2' \
     | "$config_tool" write -) >"$work/config.log" 2>&1 || fail "lesson-config could not write the file: $(cat "$work/config.log")"
 
-# -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [[ $(wc -l <"$work/display") -ge 1 ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-display_number=$(head -n 1 "$work/display")
-[[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY
+start_xvfb
 
 (cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
 player_pid=$!
-
-# Prints "ID<TAB>TITLE" for every top-level window that is on screen.
-viewable_windows() {
-    local id title
-    for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-        title=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
-        printf '%s\t%s\n' "$id" "$title"
-    done
-}
 
 # Prints the id of the window on screen whose title ends in $1 (or is $1 exactly, with $2 =
 # exact), waiting for it.

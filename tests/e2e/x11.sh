@@ -1,0 +1,30 @@
+# Shared by the end-to-end scripts (sourced, not run): a private X server and the windows on it.
+# The sourcing script defines fail() and $work (a folder of its own) before calling start_xvfb.
+
+# Starts Xvfb on a display it picks itself (-displayfd), so that parallel runs cannot collide,
+# and points DISPLAY at it. Sets xvfb_pid for the caller's cleanup.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [[ $(wc -l <"$work/display") -ge 1 ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    local display_number
+    display_number=$(head -n 1 "$work/display")
+    [[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb reported no display within 10 s: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$display_number"
+    unset WAYLAND_DISPLAY
+}
+
+# Prints "ID<TAB>TITLE" for every top-level window that is on screen.
+viewable_windows() {
+    local id title
+    for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        title=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
+        printf '%s\t%s\n' "$id" "$title"
+    done
+}
