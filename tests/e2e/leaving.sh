@@ -47,15 +47,9 @@ done
 # UTF-8 so that the X tools print the Cyrillic titles as they are and xdotool types "≤".
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
-xvfb_pid=''
-player_pid=''
-cleanup() {
-    [[ -n $player_pid ]] && kill -KILL "$player_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
+# Under the folder the test runs in (the build tree), not /tmp: the record is not written on a
+# RAM disk, and /tmp may be one.
+work=$(mktemp -d "$PWD/leaving.XXXXXX")
 trap cleanup EXIT
 
 start_xvfb

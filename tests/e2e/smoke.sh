@@ -40,14 +40,6 @@ done
 export LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
-xvfb_pid=''
-player_pid=''
-cleanup() {
-    [[ -n $player_pid ]] && kill -KILL "$player_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 start_xvfb

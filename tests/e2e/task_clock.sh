@@ -50,14 +50,6 @@ export LC_ALL=C.UTF-8
 # Under the folder the test runs in (the build tree), not /tmp: saving is refused on a RAM disk,
 # and /tmp may be one.
 work=$(mktemp -d "$PWD/task_clock.XXXXXX")
-xvfb_pid=''
-player_pid=''
-cleanup() {
-    [[ -n $player_pid ]] && kill -KILL "$player_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 # Every part open, plain task texts, no warning about harder tasks; task 1 has ten minutes,

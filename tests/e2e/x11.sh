@@ -1,5 +1,17 @@
 # Shared by the end-to-end scripts (sourced, not run): a private X server and the windows on it.
-# The sourcing script defines fail() and $work (a folder of its own) before calling start_xvfb.
+# The sourcing script defines fail() and $work (a folder of its own) before calling start_xvfb,
+# sets player_pid when it starts the player, and runs cleanup on exit (trap cleanup EXIT).
+
+xvfb_pid=''
+player_pid=''
+
+# Ends the player and the X server and removes $work.
+cleanup() {
+    [[ -n $player_pid ]] && kill -KILL "$player_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
 
 # Starts Xvfb on a display it picks itself (-displayfd), so that parallel runs cannot collide,
 # and points DISPLAY at it. Sets xvfb_pid for the caller's cleanup.
