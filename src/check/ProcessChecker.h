@@ -1,0 +1,44 @@
+#pragma once
+
+#include "check/Checker.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace check {
+
+// How a ProcessChecker works; the defaults are what the lesson uses.
+struct CheckerOptions {
+    Limits limits;
+    // Where the precompiled header and the compiled programs are kept between checks; empty for
+    // the user's cache folder (QStandardPaths::CacheLocation).
+    QString cacheDirectory;
+    // Force the limited sandbox even where bwrap works (also LESSON_CHECK_SANDBOX=limited).
+    bool forceLimited = false;
+    // Keep compiled programs between checks (keyed by source, compiler and flags).
+    bool useCache = true;
+};
+
+// The real check: finds a compiler, compiles in a private temporary folder and runs each case
+// contained (bwrap, or the limited fallback). Lives on the thread that created it and works from
+// its event loop; several may run side by side.
+class ProcessChecker : public Checker {
+    Q_OBJECT
+
+public:
+    explicit ProcessChecker(QObject* parent = nullptr);
+    explicit ProcessChecker(const CheckerOptions& options, QObject* parent = nullptr);
+    ~ProcessChecker() override;
+
+    void start(const QString& source, const QList<Case>& cases) override;
+    void stop() override;
+    bool isRunning() const override;
+
+private:
+    class Run;
+    CheckerOptions m_options;
+    std::unique_ptr<Run> m_run;
+};
+
+}  // namespace check
