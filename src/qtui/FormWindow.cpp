@@ -54,14 +54,17 @@ public:
     }
 };
 
-// One for every menu bar of the run, made on the application style of the moment; it lives as
-// long as the application, so no menu bar outlives its style.
+// One for the menu bars made while the application has one style, made on that style; each
+// lives as long as the application, so no menu bar outlives its style.
 QStyle* altKeyMenuStyle()
 {
     static QPointer<QStyle> style;
-    if (!style) {
-        style = new AltKeyMenuStyle(QStyleFactory::create(QApplication::style()->name()));
+    static QString madeOn;
+    const QString current = QApplication::style()->name();
+    if (!style || madeOn != current) {
+        style = new AltKeyMenuStyle(QStyleFactory::create(current));
         style->setParent(qApp);
+        madeOn = current;
     }
     return style;
 }
