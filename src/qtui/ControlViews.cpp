@@ -264,6 +264,13 @@ protected:
 
     void updateColours() override { applyColours(QPalette::Base, QPalette::Text, false); }
 
+    // A box laid out anew wraps its lines anew: the place it shows stays on its top line.
+    void updateGeometry() override
+    {
+        ControlView::updateGeometry();
+        showPosition();
+    }
+
 private:
     // Scrolls so that the model's position is on the box's first line; when the rest of the text
     // fits below it, the box scrolls only as far as its end allows. The caret goes there too, so

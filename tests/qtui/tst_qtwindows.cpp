@@ -662,6 +662,14 @@ void TestQtWindows::releasedHintIsInView()
     const QRect line = box->cursorRect(cursor);
     QVERIFY2(box->viewport()->rect().contains(line), qPrintable(describe(line)));
     QVERIFY(box->verticalScrollBar()->value() > 0);
+
+    // Made narrower, the box wraps anew and keeps the hint in view.
+    auto* window = qobject_cast<QMainWindow*>(d.window(tasks.form()));
+    window->resize(window->width() * 2 / 3, window->height());
+    QTRY_VERIFY(tasks.form().clientWidth() < 9000);
+    QCoreApplication::processEvents();
+    const QRect narrower = box->cursorRect(cursor);
+    QVERIFY2(box->viewport()->rect().contains(narrower.topLeft()), qPrintable(describe(narrower)));
 }
 
 void TestQtWindows::longTextsScroll()
