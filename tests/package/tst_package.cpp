@@ -343,9 +343,10 @@ void TestPackage::shippedListItems_data()
     QTest::newRow("service 10") << u"List_Ur"_s << 3 << 15 << 10 << u"2009/10/28"_s;
     QTest::newRow("settings count") << u"Otgowori"_s << 2 << 39 << 1 << u"0 - "_s;
     QTest::newRow("task 1 blank after hint") << u"Uslowie_L"_s << 1 << 38 << 1 << QString();
+    QTest::newRow("task 1 output line") << u"Uslowie_L"_s << 1 << 38 << 6 << u"Изход: 42"_s;
     QTest::newRow("task 1 line 11") << u"Uslowie_L"_s << 1 << 38 << 11 << u"#include <iostream> "_s;
     QTest::newRow("task 1 line 37") << u"Uslowie_L"_s << 1 << 38 << 37 << u"}"_s;
-    for (int line = 6; line <= 10; ++line)
+    for (int line = 7; line <= 10; ++line)
         QTest::addRow("task 1 line %d blank", line) << u"Uslowie_L"_s << 1 << 38 << line << QString();
 }
 

@@ -275,7 +275,8 @@ void TestSolutions::solutionPrintsTheExpectedOutputs()
     const QString program = dir.filePath(u"solution"_s);
 
     QProcess compiler;
-    compiler.start(m_compiler, {u"-std=c++20"_s, u"-O1"_s, u"-w"_s, u"-x"_s, u"c++"_s, u"-"_s, u"-o"_s, program});
+    compiler.start(m_compiler, {u"-std=c++17"_s, u"-O1"_s, u"-Wall"_s, u"-Wextra"_s, u"-Werror"_s, u"-x"_s, u"c++"_s,
+                                u"-"_s, u"-o"_s, program});
     QVERIFY2(compiler.waitForStarted(), qPrintable(compiler.errorString()));
     compiler.write(solutionSource(m_package, task).toUtf8());
     compiler.closeWriteChannel();
