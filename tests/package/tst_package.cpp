@@ -199,6 +199,7 @@ private Q_SLOTS:
     void planEntriesAreStoredInNumberOrder();
     void glossaryTermsHaveDefinitions();
     void taskKindsAreKnown();
+    void everyLevelIsOffered();
     void readSettingsAreOff_data();
     void readSettingsAreOff();
     void tasksFollowTheLayout_data();
@@ -250,7 +251,7 @@ void TestPackage::shippedListsHoldExactItems_data()
     QTest::newRow("Wremena(4)") << u"Wremena"_s << 4
                                 << QStringList{u"0 564"_s, u"1"_s, u"1"_s, u"3"_s, u"3"_s, u"1"_s, u"2"_s,
                                                u"2"_s,     u"3"_s, u"2"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s,
-                                               u"3"_s,     u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s, u"1"_s};
+                                               u"3"_s,     u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s, u"3"_s};
     QTest::newRow("Wremena(5)") << u"Wremena"_s << 5 << QStringList{u"    Описание тип решение  на задачи"_s};
     QTest::newRow("Redowe_L(1)") << u"Redowe_L"_s << 1 << repeated(u"2"_s, 40);
     QStringList rows = repeated(u"11"_s, 36);
@@ -405,6 +406,25 @@ void TestPackage::taskKindsAreKnown()
     const QStringList& listed = m_shipped.list(holder::Wremena, 6);
     for (int t = 1; t <= 20; ++t)
         QVERIFY2(kinds.contains(listed.at(t)), qPrintable(listed.at(t)));
+}
+
+// The chooser lists the levels the tasks have; each of the three must be there, among the tasks
+// offered when the window opens too.
+void TestPackage::everyLevelIsOffered()
+{
+    const QStringList& levels = m_shipped.list(holder::Wremena, 4);
+    const int offered = m_shipped.item(holder::Uslowie_L, 0, 0).toInt();
+    QSet<int> all;
+    QSet<int> atOpening;
+    for (int t = 1; t <= 20; ++t) {
+        const int level = levels.at(t).toInt();
+        QVERIFY2(level >= 1 && level <= 3, qPrintable(levels.at(t)));
+        all.insert(level);
+        if (t <= offered)
+            atOpening.insert(level);
+    }
+    QCOMPARE(all, (QSet<int>{1, 2, 3}));
+    QCOMPARE(atOpening, (QSet<int>{1, 2, 3}));
 }
 
 void TestPackage::readSettingsAreOff_data()
