@@ -154,6 +154,9 @@ QJsonObject patchPicture(const QString& holder, const QJsonValue& value)
 // (15 twips to a pixel): Picture_Un(0) of the tasks window and Picture_Ur(0) of the lesson window.
 const QSize kTasksBox(3300 / 15, 2580 / 15);
 const QSize kLessonBox(1545 / 15, 2160 / 15);
+// Pictures are stored at twice their box's size: the box shows them scaled down and sharp, the
+// full-size window twice as large.
+constexpr int kPictureScale = 2;
 
 // The width and height in a JPEG's start-of-frame header; invalid when there is none.
 QSize jpegSize(const QByteArray& bytes)
@@ -536,7 +539,7 @@ void TestPackage::shippedPictures_data()
         for (qsizetype i = 1; i < numbers.size(); ++i)
             numbered.insert(numbers.at(i).toInt());
     }
-    for (int i = 0; i <= 26; ++i) {
+    for (int i = 0; i <= 27; ++i) {
         QTest::addRow("Grafika_G(%d)", i)
             << u"Grafika_G"_s << i << (i == 0) << (numbered.contains(i) ? kTasksBox : QSize());
     }
@@ -546,8 +549,8 @@ void TestPackage::shippedPictures_data()
     QTest::newRow("Grafika_W(3)") << u"Grafika_W"_s << 3 << true << QSize();
 }
 
-// Each picture reads where it is shown: it is no larger than its box at the design size, so
-// the student sees all of it without opening the full-size window.
+// Each picture is drawn for the box that shows it and stored at twice the box's size, so that it
+// reads scaled down in the box and twice as large in the full-size window.
 void TestPackage::shippedPictures()
 {
     QFETCH(QString, name);
@@ -568,11 +571,10 @@ void TestPackage::shippedPictures()
     const QSize size = jpegSize(bytes);
     QVERIFY2(size.isValid(), "no frame header in the JPEG");
     if (box.isValid()) {
-        QVERIFY2(size.width() <= box.width() && size.height() <= box.height(),
-                 qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width())
-                                .arg(size.height())
-                                .arg(box.width())
-                                .arg(box.height())));
+        QVERIFY2(size == box * kPictureScale, qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width())
+                                                             .arg(size.height())
+                                                             .arg(box.width())
+                                                             .arg(box.height())));
     }
 }
 
