@@ -724,35 +724,37 @@ void reverseArray(QPainter& p, int w, int)
     text(p, QRectF(0, secondTop + 26, w, 16), u"i = 0, 1, 2 (докато i < n / 2)"_s, mono(9, true), kInk);
 }
 
-// 16. A program of two files using a module of two files; the header has an include guard.
+// 16. A program file using a module of two files: the header declares, the source defines.
 void modules(QPainter& p, int w, int)
 {
     title(p, w, 1, 15, u"Модул в програма на C++"_s, 11);
-    const QFont code = mono(9);
-    const qreal line = 10;
+    const QFont code = mono(10);
+    const qreal line = 13;
     auto file = [&](qreal top, const QString& name, const QString& role, const QStringList& lines, const QColor& fill) {
-        const QRectF r(4, top, w - 8, 13 + line * static_cast<qreal>(lines.size()) + 3);
+        const QRectF r(4, top, w - 8, 15 + line * static_cast<qreal>(lines.size()) + 4);
         box(p, r, fill, 4, kInk, 1);
-        textAt(p, QPointF(r.left() + 5, r.top() + 1), name, mono(10, true), kInk);
-        text(p, QRectF(r.left(), r.top() + 1, r.width() - 26, 13), role, sans(9, true), kGreenInk,
+        textAt(p, QPointF(r.left() + 5, r.top() + 2), name, mono(11, true), kInk);
+        text(p, QRectF(r.left(), r.top() + 2, r.width() - 26, 14), role, sans(10, true), kGreenInk,
              Qt::AlignRight | Qt::AlignVCenter);
         for (int i = 0; i < lines.size(); ++i)
-            textAt(p, QPointF(r.left() + 8, r.top() + 13 + line * i), lines.at(i), code, kInk);
+            textAt(p, QPointF(r.left() + 6, r.top() + 16 + line * i), lines.at(i), code, kInk);
         return r;
     };
-    const QRectF header = file(
-        18, u"figuri.h"_s, u"интерфейс"_s,
-        {u"#ifndef FIGURI_H"_s, u"#define FIGURI_H"_s, u"double lice(double a, double b);"_s, u"#endif"_s}, kYellow);
+    const QRectF header = file(18, u"figuri.h"_s, u"интерфейс"_s, {u"double lice(double a, double b);"_s}, kYellow);
     const QRectF source =
         file(header.bottom() + 4, u"figuri.cpp"_s, u"реализация"_s,
              {u"#include \"figuri.h\""_s, u"double lice(double a, double b)"_s, u"{ return a * b; }"_s}, kBlue);
     const QRectF user = file(source.bottom() + 4, u"main.cpp"_s, u"ползва модула"_s,
                              {u"#include \"figuri.h\""_s, u"cout << lice(3, 5);"_s}, kBlue);
     // The two #include lines point back to the header.
-    const qreal x = w - 14;
-    arrow(p, {QPointF(130, source.top() + 18), QPointF(x, source.top() + 18), QPointF(x, header.bottom() + 1)}, kRed,
-          1.3, 5);
-    arrow(p, {QPointF(130, user.top() + 18), QPointF(x - 8, user.top() + 18), QPointF(x - 8, header.bottom() + 1)},
+    const qreal x = w - 9;
+    const qreal includeY = 16 + line / 2;
+    arrow(p,
+          {QPointF(132, source.top() + includeY), QPointF(x, source.top() + includeY), QPointF(x, header.bottom() + 1)},
+          kRed, 1.3, 5);
+    arrow(p,
+          {QPointF(132, user.top() + includeY), QPointF(x - 6, user.top() + includeY),
+           QPointF(x - 6, header.bottom() + 1)},
           kRed, 1.3, 5);
 }
 
@@ -773,19 +775,23 @@ void functionParts(QPainter& p, int w, int h)
         textAt(p, QPointF(left, top + i * line), lines.at(i), code, i == 3 ? kRed : kInk);
 
     // Underlines of the parts of the heading, with their names above.
+    // Each name stands above its underline, and its leader drops straight down, so that no
+    // leader crosses another name.
     auto part = [&](int from, int to, qreal labelTop, const QString& name, qreal labelCentre, const QColor& colour) {
         const qreal x0 = left + from * charWidth;
         const qreal x1 = left + to * charWidth;
         p.setPen(QPen(colour, 2));
         p.drawLine(QPointF(x0 + 1, top - 3), QPointF(x1 - 1, top - 3));
         const qreal labelWidth = textWidth(name, label) + 6;
-        text(p, QRectF(labelCentre - labelWidth / 2, labelTop, labelWidth, 12), name, label, colour);
+        const qreal labelLeft = std::max<qreal>(4, labelCentre - labelWidth / 2);
+        text(p, QRectF(labelLeft, labelTop, labelWidth, 12), name, label, colour);
+        const qreal leaderX = std::clamp((x0 + x1) / 2, labelLeft + 3, labelLeft + labelWidth - 3);
         p.setPen(QPen(colour, 1));
-        p.drawLine(QPointF(labelCentre, labelTop + 12), QPointF((x0 + x1) / 2, top - 4));
+        p.drawLine(QPointF(leaderX, labelTop + 12), QPointF(leaderX, top - 4));
     };
-    part(0, 3, 18, u"тип на връщаната стойност"_s, textWidth(u"тип на връщаната стойност"_s, label) / 2 + 6, kGreenInk);
+    part(0, 3, 18, u"тип на връщаната стойност"_s, 0, kGreenInk);
     part(4, 8, 34, u"име"_s, left + 6 * charWidth, QColor(30, 110, 190));
-    part(8, 22, 34, u"параметри"_s, left + 16 * charWidth, kRed);
+    part(8, 22, 34, u"параметри"_s, left + 15 * charWidth, kRed);
     const qreal side = left + charWidth * 22 + 6;
     text(p, QRectF(side, top, w - side, line), u"заглавие"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
     // The body: a bracket beside lines 2 to 5.
