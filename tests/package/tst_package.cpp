@@ -468,6 +468,10 @@ void TestPackage::tasksFollowTheLayout()
     const QStringList& lines = m_shipped.list(holder::Uslowie_L, task);
     QVERIFY(!lines.value(0).isEmpty());
     QCOMPARE(lines.value(1), QString());
+    // As in the texts: no "й" standing alone for the pronoun the code page lacks.
+    static const QRegularExpression loneShortI(u"(?<!\\p{L})й(?!\\p{L})"_s);
+    for (const QString& line : lines)
+        QVERIFY2(!loneShortI.match(line).hasMatch(), qPrintable(line));
     // indexOf() wants the whole line to match.
     const qsizetype example = lines.indexOf(QRegularExpression(u"Пример: .*"_s));
     const int solutionLine = m_shipped.item(holder::Redowe_L, 2, task).toInt();
@@ -522,6 +526,11 @@ void TestPackage::shippedTexts()
     QVERIFY(!text.endsWith(u'\n'));
     if (name == holder::Podtochki && !empty)
         QVERIFY2(text.size() >= 150 && text.size() <= 700, qPrintable(QString::number(text.size())));
+    // The pronoun "ѝ" is not in Windows-1251, and "й" standing alone in its place is a spelling
+    // error: the texts are worded so that neither is needed.
+    static const QRegularExpression loneShortI(u"(?<!\\p{L})й(?!\\p{L})"_s);
+    const QRegularExpressionMatch lone = loneShortI.match(text);
+    QVERIFY2(!lone.hasMatch(), qPrintable(text.mid(std::max<qsizetype>(0, lone.capturedStart() - 30), 40)));
 }
 
 void TestPackage::shippedPictures_data()
