@@ -611,7 +611,7 @@ void hanoi(QPainter& p, int w, int)
         text(p, QRectF(pegs[i] - 34, baseY + 24, 68, 14), roles[i], sans(10), kGreyInk);
     }
     curvedArrow(p, QPointF(pegs[0] + 6, 46), QPointF(pegs[1], 8), QPointF(pegs[2] - 6, 46), kRed, 1.8, 7);
-    text(p, QRectF(pegs[1] - 60, 30, 120, 14), u"n = 3, от 1 на 3"_s, sans(10, true), kRed);
+    text(p, QRectF(pegs[1] - 40, 30, 80, 14), u"n = 3"_s, sans(10, true), kRed);
 }
 
 // 13. Four queens on a 4x4 board, none attacking another.
