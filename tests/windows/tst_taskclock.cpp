@@ -1,7 +1,7 @@
 #include "support/ConfigBuilder.h"
 #include "support/LessonFixture.h"
 
-#include "ConfigDescription.h"
+#include "package/ConfigDescription.h"
 #include "ConfigModel.h"
 #include "package/ConfigFile.h"
 
