@@ -375,9 +375,9 @@ void TestNavigation::naturalSizeInTwips_data()
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("index");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("220 x 172 pixels") << h::Grafika_G.toString() << 7 << QSize(3300, 2580);
-    QTest::newRow("sponsor, 103 x 144") << h::Grafika_W.toString() << 2 << QSize(1545, 2160);
-    QTest::newRow("103 x 144, the box's size") << h::Grafika_G.toString() << 3 << QSize(1545, 2160);
+    // Pictures are stored at twice the size their box shows them.
+    QTest::newRow("440 x 344 pixels") << h::Grafika_G.toString() << 7 << QSize(6600, 5160);
+    QTest::newRow("sponsor, 206 x 288") << h::Grafika_W.toString() << 2 << QSize(3090, 4320);
     QTest::newRow("empty picture") << h::Grafika_W.toString() << 1 << QSize(0, 0);
 }
 
@@ -396,13 +396,12 @@ void TestNavigation::pictureClickOpensOnlyWhatTheBoxCutsOff_data()
     QTest::addColumn<int>("widthFactor");
     QTest::addColumn<int>("heightFactor");
     QTest::addColumn<bool>("opens");
-    // Picture 3 is exactly the box's design size, 1545 × 2160; picture 7 (3300 × 2580, the tasks
-    // window's box) is larger both ways.
+    // Picture 7 is 6600 × 5160 twips; the lesson window's box is 1545 × 2160 at the design size
+    // and grows with the window.
     QTest::newRow("larger both ways") << 7 << 1 << 1 << true;
-    QTest::newRow("same size as the box") << 3 << 1 << 1 << true;
-    QTest::newRow("box larger both ways") << 3 << 2 << 2 << false;
-    QTest::newRow("box only wider") << 3 << 2 << 1 << true;
-    QTest::newRow("box only taller") << 3 << 1 << 2 << true;
+    QTest::newRow("box larger both ways") << 7 << 5 << 3 << false;
+    QTest::newRow("box only wider") << 7 << 5 << 1 << true;
+    QTest::newRow("box only taller") << 7 << 1 << 3 << true;
 }
 
 void TestNavigation::pictureClickOpensOnlyWhatTheBoxCutsOff()
@@ -460,7 +459,7 @@ void TestNavigation::secondOpeningShowsTheSecondPicture()
 
     lesson.List_Ur(0).userSelect(2);
     lesson.Picture_Ur(0).userClicked();
-    QCOMPARE(pictures.form().clientWidth(), 3300 + 100);
+    QCOMPARE(pictures.form().clientWidth(), 6600 + 100);
 
     lesson.awtori(1).userChose();
     lesson.Picture_Ur(0).userClicked();
@@ -470,7 +469,7 @@ void TestNavigation::secondOpeningShowsTheSecondPicture()
         open += form->caption() == lesson::PictureWindow::Caption && form->isVisible() ? 1 : 0;
     QCOMPARE(open, 1);
     QCOMPARE(pictures.Grafika_G(0).picture(), pkg.picture(h::Grafika_W, 2).source);
-    QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, 1545, 2160}));
+    QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, 3090, 4320}));
     QCOMPARE(pictures.form().clientWidth(), 1645);
     QCOMPARE(pictures.form().clientHeight(), 2260);
 }
