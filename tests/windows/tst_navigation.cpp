@@ -470,8 +470,8 @@ void TestNavigation::secondOpeningShowsTheSecondPicture()
     QCOMPARE(open, 1);
     QCOMPARE(pictures.Grafika_G(0).picture(), pkg.picture(h::Grafika_W, 2).source);
     QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, 3090, 4320}));
-    QCOMPARE(pictures.form().clientWidth(), 1645);
-    QCOMPARE(pictures.form().clientHeight(), 2260);
+    QCOMPARE(pictures.form().clientWidth(), 3090 + 100);
+    QCOMPARE(pictures.form().clientHeight(), 4320 + 100);
 }
 
 void TestNavigation::fullSizeViewFollowsItsWindow_data()
