@@ -7,14 +7,13 @@
 #include "check/Cases.h"
 #include "check/CheckTypes.h"
 #include "check/ProcessChecker.h"
+#include "check/ReportJson.h"
 #include "package/LessonPackage.h"
 #include "platform/Windows1251.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -103,41 +102,6 @@ std::optional<QString> readSource(const QString& path, QString* problem)
     if (utf8.hasError())
         text = platform::cp1251::decode(data);
     return text;
-}
-
-QJsonObject toJson(const check::Report& report)
-{
-    QJsonObject root;
-    root.insert(u"compiler"_s, report.hasCompiler()
-                                   ? QJsonValue(u"%1 %2"_s.arg(report.compiler, report.compilerVersion).trimmed())
-                                   : QJsonValue(QJsonValue::Null));
-    root.insert(u"sandbox"_s, check::sandboxKey(report.sandbox));
-    if (!report.problem.isEmpty())
-        root.insert(u"problem"_s, report.problem);
-    QJsonArray diagnostics;
-    for (const check::Diagnostic& d : report.diagnostics)
-        diagnostics.append(QJsonObject{{u"line"_s, d.line},
-                                       {u"column"_s, d.column},
-                                       {u"kind"_s, check::diagnosticKindKey(d.kind)},
-                                       {u"message"_s, d.message},
-                                       {u"explanation"_s, d.explanation}});
-    root.insert(u"compile"_s, QJsonObject{{u"ok"_s, report.compiled}, {u"diagnostics"_s, diagnostics}});
-    QJsonArray cases;
-    for (const check::CaseResult& c : report.cases) {
-        QJsonObject object{{u"shown"_s, c.shown}, {u"verdict"_s, check::verdictKey(c.verdict)}};
-        if (c.signal != 0)
-            object.insert(u"signal"_s, c.signal);
-        if (c.exitCode && c.verdict != check::Verdict::Accepted && c.verdict != check::Verdict::WrongAnswer)
-            object.insert(u"exit_code"_s, *c.exitCode);
-        if (c.verdict == check::Verdict::WrongAnswer) {
-            object.insert(u"line"_s, c.line);
-            object.insert(u"expected"_s, c.expected);
-            object.insert(u"received"_s, c.received);
-        }
-        cases.append(object);
-    }
-    root.insert(u"cases"_s, cases);
-    return root;
 }
 
 QString kindWord(check::DiagnosticKind kind)
@@ -244,7 +208,7 @@ int main(int argc, char* argv[])
     app.exec();
 
     if (json)
-        print(stdout, QString::fromUtf8(QJsonDocument(toJson(report)).toJson(QJsonDocument::Indented)));
+        print(stdout, QString::fromUtf8(QJsonDocument(check::reportToJson(report)).toJson(QJsonDocument::Indented)));
     else
         printText(report);
     if (!report.hasCompiler())

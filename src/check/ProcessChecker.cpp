@@ -3,8 +3,10 @@
 #include "check/Compare.h"
 #include "check/Compiler.h"
 #include "check/Diagnostics.h"
+#include "check/ReportJson.h"
 #include "check/Sandbox.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -253,11 +255,14 @@ private:
     void caseEnded(int code, QProcess::ExitStatus status);
     void progress(const Progress& progress);
     void done();
-    QString cacheFolder() const
+    QString cacheRoot() const
     {
-        return (m_options.cacheDirectory.isEmpty() ? defaultCacheDirectory() : m_options.cacheDirectory)
-               + u"/programs"_s;
+        return m_options.cacheDirectory.isEmpty() ? defaultCacheDirectory() : m_options.cacheDirectory;
     }
+    QString cacheFolder() const { return cacheRoot() + u"/programs"_s; }
+    QString resultFile() const { return cacheRoot() + u"/results/"_s + m_resultKey + u".json"_s; }
+    QString resultKey() const;
+    void keepResult() const;
 
     enum class KillReason {
         None,
@@ -280,6 +285,8 @@ private:
     QByteArray m_errors;
     KillReason m_killReason = KillReason::None;
     QString m_key;
+    QString m_resultKey;
+    bool m_compileStopped = false;
     qsizetype m_caseIndex = 0;
     bool m_over = false;
 };
@@ -312,7 +319,19 @@ void ProcessChecker::Run::begin()
 
     m_wall.setSingleShot(true);
     m_key = compileKey(m_compiler, m_source.toUtf8());
+    m_resultKey = resultKey();
     if (m_options.useCache) {
+        // The same program on the same cases under the same limits: the report of last time.
+        QFile stored(resultFile());
+        if (stored.open(QIODevice::ReadOnly)) {
+            if (const std::optional<Report> report =
+                    reportFromStoredJson(QJsonDocument::fromJson(stored.read(kProgramCacheCap)).object())) {
+                ::utime(QFile::encodeName(resultFile()).constData(), nullptr);
+                m_report = *report;
+                done();
+                return;
+            }
+        }
         const QString cached = cacheFolder() + u'/' + m_key;
         QFile diagnostics(cached + u".json"_s);
         if (QFileInfo::exists(cached) && diagnostics.open(QIODevice::ReadOnly)
@@ -348,6 +367,36 @@ void ProcessChecker::Run::begin()
     }
     m_owner->m_header->ensure(m_compiler, [] {});
     compile();
+}
+
+QString ProcessChecker::Run::resultKey() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(m_key.toUtf8() + '\0' + sandboxKey(m_report.sandbox).toUtf8() + '\0');
+    const Limits& l = m_options.limits;
+    hash.addData(QByteArray::number(l.cpuSeconds) + ',' + QByteArray::number(l.memoryMiB) + ','
+                 + QByteArray::number(l.outputBytes) + ',' + QByteArray::number(l.fileSizeBytes) + ','
+                 + QByteArray::number(l.processes) + '\0');
+    for (const Case& c : m_cases) {
+        hash.addData(c.input.toUtf8() + '\0' + c.output.toUtf8() + '\0' + (c.shown ? "1" : "0")
+                     + (c.tolerance ? QByteArray::number(*c.tolerance, 'g', 17) : QByteArray("-")) + '\0');
+    }
+    return QString::fromLatin1(hash.result().toHex().left(32));
+}
+
+// Keeps the report for the next check of the same program, unless it may come out differently
+// next time: a time limit or a stopped compiler can be a busy computer's doing.
+void ProcessChecker::Run::keepResult() const
+{
+    if (!m_options.useCache || m_compileStopped || !m_report.problem.isEmpty())
+        return;
+    for (const CaseResult& c : m_report.cases) {
+        if (c.verdict == Verdict::TimeLimit)
+            return;
+    }
+    QDir().mkpath(cacheRoot() + u"/results"_s);
+    writeWhole(resultFile(), QJsonDocument(reportToStoredJson(m_report)).toJson(QJsonDocument::Compact));
+    trimProgramCache(cacheRoot() + u"/results"_s);
 }
 
 void ProcessChecker::Run::fail(const QString& problem)
@@ -425,6 +474,7 @@ void ProcessChecker::Run::compiled(int code, QProcess::ExitStatus status)
     if (!m_report.compiled) {
         const bool hasError = std::any_of(m_report.diagnostics.cbegin(), m_report.diagnostics.cend(),
                                           [](const Diagnostic& d) { return d.kind == DiagnosticKind::Error; });
+        m_compileStopped = m_killReason != KillReason::None || status == QProcess::CrashExit;
         if (m_killReason == KillReason::Time || (status == QProcess::CrashExit && !hasError)) {
             m_report.diagnostics.append(
                 {0, 0, DiagnosticKind::Error, u"compilation stopped after %1 s"_s.arg(kCompileWallMs / 1000),
@@ -467,6 +517,7 @@ void ProcessChecker::Run::runCase()
     if (m_over)
         return;
     if (m_caseIndex >= m_cases.size()) {
+        keepResult();
         done();
         return;
     }
