@@ -467,8 +467,8 @@ void ProcessChecker::Run::compiled(int code, QProcess::ExitStatus status)
     m_process->deleteLater();
     m_process.clear();
 
-    m_report.diagnostics =
-        m_compiler.isGcc() ? parseGccDiagnostics(m_errors, kSourceName) : parseClangDiagnostics(m_errors, kSourceName);
+    m_report.diagnostics = m_compiler.isGcc() ? parseGccDiagnostics(m_errors, kSourceName, m_source)
+                                              : parseClangDiagnostics(m_errors, kSourceName, m_source);
     m_report.compiled = m_killReason == KillReason::None && status == QProcess::NormalExit && code == 0
                         && QFileInfo::exists(m_folder->filePath(kProgramName));
     if (!m_report.compiled) {

@@ -246,12 +246,17 @@ void adoptOrphans()
 void reapAdopted()
 {
     std::lock_guard lock(registryMutex);
-    for (auto it = adopted().begin(); it != adopted().end();) {
-        const pid_t done = waitpid(static_cast<pid_t>(*it), nullptr, WNOHANG);
-        if (done == static_cast<pid_t>(*it) || (done < 0 && errno == ECHILD))
-            it = adopted().erase(it);
-        else
-            ++it;
+    // They were sent SIGKILL: each ends within moments; wait a little for the slow ones.
+    for (int round = 0; round < 200 && !adopted().empty(); ++round) {
+        for (auto it = adopted().begin(); it != adopted().end();) {
+            const pid_t done = waitpid(static_cast<pid_t>(*it), nullptr, WNOHANG);
+            if (done == static_cast<pid_t>(*it) || (done < 0 && errno == ECHILD))
+                it = adopted().erase(it);
+            else
+                ++it;
+        }
+        if (!adopted().empty())
+            ::usleep(5'000);
     }
 }
 
