@@ -738,6 +738,20 @@ void ProcessChecker::stop()
     retire(std::move(m_run));
 }
 
+void ProcessChecker::prepare()
+{
+    if (m_options.precompiledHeader == CheckerOptions::PrecompiledHeader::Off)
+        return;
+    const std::optional<CompilerInfo> compiler = findCompiler();
+    if (!compiler)
+        return;
+    if (!m_header) {
+        m_header = std::make_unique<HeaderBuilder>(m_options.cacheDirectory.isEmpty() ? defaultCacheDirectory()
+                                                                                      : m_options.cacheDirectory);
+    }
+    m_header->ensure(*compiler, [] {});
+}
+
 bool ProcessChecker::isRunning() const
 {
     return m_run != nullptr;
