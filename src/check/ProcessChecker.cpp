@@ -542,7 +542,8 @@ void ProcessChecker::Run::runCase()
     setup.cpuSeconds = m_options.limits.cpuSeconds;
     setup.addressSpace = qint64(m_options.limits.memoryMiB) << 20;
     setup.fileSize = m_options.limits.fileSizeBytes;
-    setup.processes = m_options.limits.processes;
+    // bwrap sets the process limit inside its namespaces (see bwrapArguments).
+    setup.processes = m_report.sandbox == Sandbox::Bwrap ? 0 : m_options.limits.processes;
     setup.user = m_user;
 
     m_process = new QProcess(this);
@@ -555,7 +556,7 @@ void ProcessChecker::Run::runCase()
         m_process->setProcessEnvironment(environment);
         m_process->setWorkingDirectory(m_folder->path());
         m_process->setProgram(sandbox::bwrapPath());
-        m_process->setArguments(sandbox::bwrapArguments(program));
+        m_process->setArguments(sandbox::bwrapArguments(program, m_options.limits.processes));
     } else {
         // Its own empty folder to work in, the only place the program's user may write to here.
         const QString work = m_folder->filePath(u"work-%1"_s.arg(m_caseIndex + 1));
