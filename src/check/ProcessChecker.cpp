@@ -296,6 +296,9 @@ private:
     bool m_compileStopped = false;
     qsizetype m_caseIndex = 0;
     bool m_over = false;
+    // Shut down and handed to the event loop for deletion: its owner may be gone or running
+    // another check, so it reports nothing more.
+    bool m_retired = false;
 };
 
 void ProcessChecker::Run::begin()
@@ -690,12 +693,16 @@ void ProcessChecker::Run::done()
     m_over = true;
     // Reported from the event loop, never from inside start() or a process's own signal; a run
     // stopped meanwhile is gone and reports nothing.
-    QTimer::singleShot(0, this, [owner = m_owner] { owner->complete(); });
+    QTimer::singleShot(0, this, [this] {
+        if (!m_retired)
+            m_owner->complete();
+    });
 }
 
 void ProcessChecker::Run::shutdown()
 {
     m_over = true;
+    m_retired = true;
     m_wall.stop();
     endProcess(m_process.data(), std::exchange(m_pid, 0));
     m_process.clear();
