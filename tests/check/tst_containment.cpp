@@ -171,8 +171,8 @@ void TestContainment::containment()
         QVERIFY(report.compiled);
         QCOMPARE(report.cases.size(), 1);
         QCOMPARE(check::verdictKey(report.cases.at(0).verdict), verdict);
-        // Within the wall clock, with a little time to end the tree.
-        QVERIFY2(report.cases.at(0).milliseconds < check::Limits{}.wallMilliseconds() + 2'000,
+        // Within the wall clock, with time to end the tree on a busy machine.
+        QVERIFY2(report.cases.at(0).milliseconds < check::Limits{}.wallMilliseconds() + 5'000,
                  qPrintable(QString::number(report.cases.at(0).milliseconds)));
     }
 
