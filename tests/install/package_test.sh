@@ -47,6 +47,8 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation fonts
         || fail "Depends lacks $needed: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "section is not education"
+# The program check compiles with g++ and contains programs with bubblewrap; the lesson runs without.
+[[ $(dpkg-deb -f "$deb" Recommends) == "g++, bubblewrap" ]] || fail "Recommends is not g++ and bubblewrap"
 
 # --- what a distribution's checker says -------------------------------------------------------
 # Every error and every warning fails, pedantic remarks included in what is shown.
@@ -61,6 +63,7 @@ fi
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 expected=(
+    usr/bin/lesson-check
     usr/bin/lesson-config
     usr/bin/lesson-player
     usr/share/applications/org.example.LessonPlayer.desktop
