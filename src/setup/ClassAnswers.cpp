@@ -167,6 +167,7 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
         }
         if (!records.isEmpty()) {
             student.recordFile = records.first();
+            student.recordModified = QFileInfo(studentDir.filePath(records.first())).lastModified();
             if (const auto bytes = readSmallFile(studentDir.filePath(records.first()), shownFolder + records.first(),
                                                  student.problems)) {
                 student.answers = parseRecord(*bytes, shownFolder + records.first(), lesson.tasks, student.problems);
@@ -186,8 +187,11 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
                 continue;
             }
             if (const auto bytes =
-                    readSmallFile(studentDir.filePath(fileName), shownFolder + fileName, student.problems))
-                student.files[task] << parseTaskFile(*bytes, shownFolder + fileName, student.problems);
+                    readSmallFile(studentDir.filePath(fileName), shownFolder + fileName, student.problems)) {
+                TaskFile file = parseTaskFile(*bytes, shownFolder + fileName, student.problems);
+                file.modified = QFileInfo(studentDir.filePath(fileName)).lastModified();
+                student.files[task] << file;
+            }
         }
         if (student.recordFile.isEmpty() && student.files.isEmpty())
             student.problems << u"В %1 няма нито запис на отговорите, нито записани задачи."_s.arg(shownFolder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -29,11 +30,13 @@ struct TaskFile {
     bool withCondition = false;  // "Запис условие+решение": the condition, then the answer
     QString text;                // the whole file, decoded
     QString answer;              // the student's part: after the condition, or the whole text
+    QDateTime modified;          // when the player last wrote it
 };
 
 struct Student {
     QString name;                      // the sub-folder's name
     QString recordFile;                // the answers record read, or empty when there is none
+    QDateTime recordModified;          // when the player wrote the record
     QMap<int, QString> answers;        // task -> answer text from the record
     QMap<int, QList<TaskFile>> files;  // task -> saved task files
     QStringList problems;              // a partial, foreign or damaged file, each naming the file
