@@ -368,8 +368,9 @@ QWidget* SetupWindow::buildTasksPage()
     counts->setColumnStretch(2, 1);
     layout->addLayout(counts);
 
-    m_tasks = table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво (1–3)"_s, u"Упътване след, с"_s, u"Време, с"_s,
-                     u"Упътване след (с множителя)"_s, u"Време (с множителя)"_s, u"Решение на автора"_s},
+    // Two-line headings keep the table within the window, so that every column is in view.
+    m_tasks = table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво\n(1–3)"_s, u"Упътване\nслед, с"_s, u"Време, с"_s,
+                     u"Упътване след\n(с множителя)"_s, u"Време\n(с множителя)"_s, u"Решение\nна автора"_s},
                     u"Задачи"_s,
                     u"Ниво, секунди до упътването и секунди за решаване на всяка задача; ниво 2 умножава времената "
                     u"по 10, ниво 3 по 1000. Стрелките избират клетка, F2 или цифра я променя."_s);
@@ -386,8 +387,17 @@ QWidget* SetupWindow::buildTasksPage()
         for (int c : {TEffectiveHint, TEffectiveBudget, TSolution})
             m_tasks->setItem(r, c, fixedItem({}));
     }
-    m_tasks->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_tasks->horizontalHeader()->setSectionResizeMode(TTitle, QHeaderView::Stretch);
+    // The long texts wrap in columns of a set width, so that the title keeps room to be read.
+    QHeaderView* header = m_tasks->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(TTitle, QHeaderView::Stretch);
+    const int wrapped = m_tasks->fontMetrics().horizontalAdvance(u"ограничение (×1000)"_s) + 12;
+    for (int c : {TKind, TEffectiveHint, TEffectiveBudget, TSolution}) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        header->resizeSection(c, wrapped);
+    }
+    m_tasks->setWordWrap(true);
+    m_tasks->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(m_tasks, &QTableWidget::cellChanged, this, &SetupWindow::taskEdited);
     layout->addWidget(m_tasks, 1);
     m_tasksNote = statusLabel(u"Какво приемат клетките на задачите, или защо не е прието написаното"_s,
@@ -480,6 +490,7 @@ QWidget* SetupWindow::buildVersionPage()
     // The lowest date stands for "no date": a file may hold a number that is not a date.
     m_date->setDateRange(QDate(1899, 12, 31), QDate(9999, 12, 31));
     m_date->setSpecialValueText(u"няма дата"_s);
+    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(u"28.10.20250"_s) + 40);
     m_dateNote = statusLabel(u"Датата така, както се записва във файла"_s, u" "_s);
     connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (m_refreshing)
@@ -724,13 +735,21 @@ void SetupWindow::refreshTasks()
             readTaskCell(r, c);
         const int m = setup::levelMultiplier(m_model.level(t));
         const QString times = m == 1 ? QString() : u" (×%1)"_s.arg(m);
-        m_tasks->item(r, TEffectiveHint)->setText(setup::clockTimeText(m_model.effectiveHint(t)) + times);
-        m_tasks->item(r, TEffectiveBudget)->setText(setup::clockTimeText(m_model.effectiveBudget(t)) + times);
+        // "(×10)" tells where a time comes from; a time beyond any lesson needs no such sum.
+        auto timeText = [&times](qint64 seconds) {
+            return seconds > setup::LongestLesson ? setup::clockTimeText(seconds)
+                                                  : setup::clockTimeText(seconds) + times;
+        };
+        m_tasks->item(r, TEffectiveHint)->setText(timeText(m_model.effectiveHint(t)));
+        m_tasks->item(r, TEffectiveBudget)->setText(timeText(m_model.effectiveBudget(t)));
         const bool own = m_model.slot(package::slotNumber(package::Slot::AuthorSolutions));
         m_tasks->item(r, TSolution)
             ->setText(!m_model.solutionShown(t) ? u"не се показва"_s
                       : own                     ? u"показва се"_s
                                                 : u"показва се (винаги за задача 1)"_s);
+        if (t == 1)
+            m_tasks->item(r, TSolution)
+                ->setToolTip(u"Урокът винаги показва решението на задача 1, когато времето ѝ изтече."_s);
     }
     m_refreshing = false;
 }

@@ -156,7 +156,10 @@ void TestSetupWindow::presetLevelSaveAndThePlayerTakesIt()
     tasks->window()->activateWindow();
     typeIntoCell(tasks, 2, 3, u"2"_s);
     QCOMPARE(window.model().level(3), 2);
-    QCOMPARE(tasks->item(2, 7)->text(), setup::clockTimeText(10 * window.model().budget(3)) + u" (×10)"_s);
+    // The hint comes after 10 × H, as the player's clock counts it; 10 × 3100 s is beyond any lesson.
+    QCOMPARE(tasks->item(2, 6)->text(), setup::minutesSeconds(10 * window.model().hint(3)) + u" (×10)"_s);
+    QCOMPARE(window.model().budget(3), 3100);
+    QCOMPARE(tasks->item(2, 7)->text(), u"практически без ограничение"_s);
     QVERIFY(window.isModified());
 
     QTest::mouseClick(byName<QAbstractButton>(window, u"Запиши"_s), Qt::LeftButton);
@@ -452,7 +455,7 @@ void TestSetupWindow::examPresetMarksTheSolutionsShown()
     setupui::SetupWindow window(dir.path());
     QTest::mouseClick(byName<QAbstractButton>(window, u"Изпит: без подсказки и решения"_s), Qt::LeftButton);
     auto* tasks = byObject<QTableWidget>(window, u"tasks"_s);
-    QCOMPARE(tasks->horizontalHeaderItem(8)->text(), u"Решение на автора"_s);
+    QCOMPARE(tasks->horizontalHeaderItem(8)->text(), u"Решение\nна автора"_s);
     QCOMPARE(tasks->item(0, 8)->text(), u"показва се (винаги за задача 1)"_s);
     for (int r = 1; r < tasks->rowCount(); ++r)
         QCOMPARE(tasks->item(r, 8)->text(), u"не се показва"_s);
