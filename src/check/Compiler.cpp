@@ -58,7 +58,7 @@ QString noCompilerSentence()
 
 QStringList compileFlags(const CompilerInfo& compiler)
 {
-    QStringList flags{u"-std=gnu++17"_s, u"-O0"_s, u"-Wall"_s, u"-Wextra"_s, u"-pipe"_s};
+    QStringList flags{u"-std=gnu++20"_s, u"-O0"_s, u"-Wall"_s, u"-Wextra"_s, u"-pipe"_s};
     if (compiler.isGcc())
         flags << u"-fdiagnostics-format=json"_s;
     else
