@@ -233,7 +233,11 @@ QString checkSettingsHelp()
            u"#   cases = all | verdict     all: грешен пример показва вход, очакван и получен изход;\n"
            u"#                             verdict: само присъдата (примерът от условието - целият) (%2)\n"
            u"#   cpu = %3..%4                секунди процесорно време за пример (%5)\n"
-           u"#   memory = %6..%7          MiB памет за програмата (%8)\n"_s
+           u"#   memory = %6..%7          MiB памет за програмата (%8)\n"
+           u"check = %1\n"
+           u"cases = %2\n"
+           u"cpu = %5\n"
+           u"memory = %8\n"_s
                .arg(defaults.check ? u"on"_s : u"off"_s, defaults.cases == CaseDetail::All ? u"all"_s : u"verdict"_s)
                .arg(CheckSettings::MinCpuSeconds)
                .arg(CheckSettings::MaxCpuSeconds)
@@ -241,6 +245,32 @@ QString checkSettingsHelp()
                .arg(CheckSettings::MinMemoryMiB)
                .arg(CheckSettings::MaxMemoryMiB)
                .arg(defaults.memoryMiB);
+}
+
+DescriptionParts splitCheckLines(QByteArrayView description)
+{
+    DescriptionParts parts;
+    qsizetype start = 0;
+    while (start <= description.size()) {
+        qsizetype end = description.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = description.size();
+        const QByteArrayView line = description.sliced(start, end - start);
+        start = end + 1;
+        const qsizetype hash = line.indexOf('#');
+        const QByteArrayView content = hash < 0 ? line : line.first(hash);
+        const qsizetype equals = content.indexOf('=');
+        const QByteArray key = equals < 0 ? QByteArray() : content.first(equals).trimmed().toByteArray().toLower();
+        const bool isCheck =
+            key == KeyCheck.latin1() || key == KeyCases.latin1() || key == KeyCpu.latin1() || key == KeyMemory.latin1();
+        (isCheck ? parts.check : parts.configuration) += line;
+        if (!last) {
+            parts.check += '\n';
+            parts.configuration += '\n';
+        }
+    }
+    return parts;
 }
 
 }  // namespace check

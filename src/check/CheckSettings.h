@@ -85,7 +85,17 @@ CheckSettingsFile readCheckSettings(const platform::Directory& folder, const QSt
 // The file's text for these settings: a comment line and the four keys.
 QString checkSettingsText(const CheckSettings& settings);
 
-// The keys documented, one "# ..." comment block, for a description template.
+// The keys documented, one "# ..." comment block, then each key at its default: the part of a
+// lesson-config description that becomes the .CHK file.
 QString checkSettingsHelp();
+
+// A lesson-config description holds the configuration's keys and the check's. Each part keeps
+// every line in its place (the other part's lines blanked), so a problem names the line of the
+// description the teacher wrote.
+struct DescriptionParts {
+    QByteArray configuration;
+    QByteArray check;
+};
+DescriptionParts splitCheckLines(QByteArrayView description);
 
 }  // namespace check

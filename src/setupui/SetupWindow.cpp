@@ -4,11 +4,13 @@
 
 #include "check/ProcessChecker.h"
 #include "package/Slots.h"
+#include "platform/Directory.h"
 #include "platform/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -209,6 +212,7 @@ QWidget* SetupWindow::buildSettingsTab()
     inner->addTab(buildTasksPage(), u"Зад&ачи"_s);
     inner->addTab(buildPointsPage(), u"&Точки от плана"_s);
     inner->addTab(buildVersionPage(), u"&Версия и дата"_s);
+    inner->addTab(buildCheckPage(), u"Проверка на &програмите"_s);
     layout->addWidget(inner, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -552,6 +556,64 @@ void SetupWindow::showDateNote()
             : u"Във файла и в заглавието: %1 – това не е дата; изберете дата, за да го смените"_s.arg(stored));
 }
 
+QWidget* SetupWindow::buildCheckPage()
+{
+    auto* page = new QWidget;
+    auto* outer = new QVBoxLayout(page);
+    auto* group = named(new QGroupBox(u"Проверка на програмите"_s), u"Проверка на програмите"_s,
+                        u"Какво прави „Провери“ в прозореца със задачите: дали го има, какво показва и колко "
+                        u"време и памет има програмата на ученика"_s);
+    auto* form = new QFormLayout(group);
+    m_checkOn = named(new QCheckBox(u"Учениците могат да проверяват програмите си („Провери“)"_s),
+                      u"Учениците могат да проверяват програмите си"_s,
+                      u"Без отметка в прозореца със задачите няма „Провери“"_s);
+    m_checkCases = named(new QComboBox, u"Какво показва грешен пример"_s,
+                         u"Всичко: входът, очакваният и полученият изход; само присъдата: примерът от условието "
+                         u"се показва целият, другите само с присъдата си (за изпит)"_s);
+    m_checkCases->addItem(u"входа, очаквания и получения изход"_s);
+    m_checkCases->addItem(u"само присъдата (примерът от условието – целият)"_s);
+    m_checkCpu = named(new QSpinBox, u"Време за пример в секунди"_s,
+                       u"Процесорно време на програмата за един пример, от 1 до 10 секунди"_s);
+    m_checkCpu->setRange(check::CheckSettings::MinCpuSeconds, check::CheckSettings::MaxCpuSeconds);
+    m_checkCpu->setSuffix(u" с"_s);
+    m_checkMemory = named(new QSpinBox, u"Памет в MiB"_s, u"Памет за програмата на ученика, от 64 до 1024 MiB"_s);
+    m_checkMemory->setRange(check::CheckSettings::MinMemoryMiB, check::CheckSettings::MaxMemoryMiB);
+    m_checkMemory->setSingleStep(64);
+    m_checkMemory->setSuffix(u" MiB"_s);
+    form->addRow(m_checkOn);
+    form->addRow(u"Грешен пример показва:"_s, m_checkCases);
+    form->addRow(u"Време за пример:"_s, m_checkCpu);
+    form->addRow(u"Памет:"_s, m_checkMemory);
+    m_checkFileNote = statusLabel(u"Какво има във файла с настройките на проверката"_s, u" "_s);
+    m_checkFileNote->setObjectName(u"checkFileNote"_s);
+    form->addRow(m_checkFileNote);
+    connect(m_checkOn, &QCheckBox::toggled, this, &SetupWindow::readCheckFields);
+    connect(m_checkCases, &QComboBox::currentIndexChanged, this, &SetupWindow::readCheckFields);
+    connect(m_checkCpu, &QSpinBox::valueChanged, this, &SetupWindow::readCheckFields);
+    connect(m_checkMemory, &QSpinBox::valueChanged, this, &SetupWindow::readCheckFields);
+    outer->addWidget(group);
+    outer->addStretch(1);
+    return page;
+}
+
+void SetupWindow::readCheckFields()
+{
+    if (m_refreshing)
+        return;
+    check::CheckSettings settings;
+    settings.check = m_checkOn->isChecked();
+    settings.cases = m_checkCases->currentIndex() == 1 ? check::CaseDetail::Verdict : check::CaseDetail::All;
+    settings.cpuSeconds = m_checkCpu->value();
+    settings.memoryMiB = m_checkMemory->value();
+    m_checkCases->setEnabled(settings.check);
+    m_checkCpu->setEnabled(settings.check);
+    m_checkMemory->setEnabled(settings.check);
+    if (settings == m_model.checkSettings())
+        return;
+    m_model.setCheckSettings(settings);
+    changed();
+}
+
 QWidget* SetupWindow::buildClassTab()
 {
     auto* page = new QWidget;
@@ -643,6 +705,8 @@ bool SetupWindow::openFolder(const QString& folder)
     setWindowModified(false);
     refreshAll();
     m_verdict->setText(opened.verdict);
+    m_checkFileNote->setText(opened.check.report());
+    m_checkFileNote->setStyleSheet(opened.check.refused() ? u"color: #a00000"_s : QString());
     m_status->setText(opened.present ? u"Показани са настройките на урока от тази папка."_s
                                      : u"Настройките ще бъдат създадени при запис."_s);
     return true;
@@ -700,6 +764,14 @@ void SetupWindow::refreshAll()
     }
     // Every field shows the values exactly; a value outside a field's range is shown as it is
     // and refused, so it is never saved unseen.
+    const check::CheckSettings& checkSettings = m_model.checkSettings();
+    m_checkOn->setChecked(checkSettings.check);
+    m_checkCases->setCurrentIndex(checkSettings.cases == check::CaseDetail::Verdict ? 1 : 0);
+    m_checkCpu->setValue(checkSettings.cpuSeconds);
+    m_checkMemory->setValue(checkSettings.memoryMiB);
+    m_checkCases->setEnabled(checkSettings.check);
+    m_checkCpu->setEnabled(checkSettings.check);
+    m_checkMemory->setEnabled(checkSettings.check);
     m_kept->setText(QString::number(m_model.description().kept));
     m_offered->setText(QString::number(m_model.description().offered));
     readCounts();
@@ -881,6 +953,9 @@ bool SetupWindow::save()
         m_modified = false;
         setWindowModified(false);
         refreshVerdict();
+        m_checkFileNote->setText(
+            check::readCheckSettings(platform::LocalDirectory(m_folder), m_model.lesson().shape.identifier).report());
+        m_checkFileNote->setStyleSheet(QString());
     }
     return saved.ok;
 }

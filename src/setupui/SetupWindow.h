@@ -10,6 +10,8 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -62,6 +64,8 @@ private:
     QWidget* buildPointsPage();
     QWidget* buildVersionPage();
     QWidget* buildClassTab();
+    QWidget* buildCheckPage();
+    void readCheckFields();
 
     void showFolder();
     void refreshAll();
@@ -118,6 +122,12 @@ private:
     QTableWidget* m_classTable = nullptr;
     QPlainTextEdit* m_cellText = nullptr;
     QLabel* m_classStatus = nullptr;
+
+    QCheckBox* m_checkOn = nullptr;
+    QComboBox* m_checkCases = nullptr;
+    QSpinBox* m_checkCpu = nullptr;
+    QSpinBox* m_checkMemory = nullptr;
+    QLabel* m_checkFileNote = nullptr;
 
     check::ClassCheck* m_classCheck = nullptr;
     QList<bool> m_checkedDone;  // per answer of the run
