@@ -971,7 +971,8 @@ void SetupWindow::tryInPlayer()
         return;
     const QString player = playerProgram();
     if (player.isEmpty()) {
-        m_status->setText(u"Урокът (lesson-player) не е намерен нито до тази програма, нито в PATH."_s);
+        m_status->setText(
+            u"Урокът не може да се пусне: програмата му (lesson-player) не е инсталирана на този компютър."_s);
         return;
     }
     // The lesson reads its configuration from its working folder.
