@@ -171,7 +171,8 @@ int writeCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
                                                                                        : u"не е обикновен файл"_s));
         return 2;
     }
-    print(stdout, u"Записан е %1.\n"_s.arg(QDir(outInfo.path()).filePath(checkName)));
+    print(stdout,
+          u"Записан е %1.\n"_s.arg(outInfo.path() == u"." ? checkName : QDir(outInfo.path()).filePath(checkName)));
     return 0;
 }
 

@@ -665,7 +665,8 @@ QWidget* SetupWindow::buildClassTab()
     m_stopCheck->setEnabled(false);
     connect(m_stopCheck, &QPushButton::clicked, this, &SetupWindow::stopClassCheck);
     m_checkProgress = named(new QProgressBar, u"Проверени отговори"_s, u"Колко от отговорите на класа са проверени"_s);
-    m_checkProgress->setFormat(u"%v от %m"_s);
+    // No count until the class is checked: "0 от 1" would say something it does not know.
+    m_checkProgress->setFormat(QString());
     m_checkProgress->setRange(0, 1);
     m_checkProgress->setValue(0);
     m_checkStatus = statusLabel(u"Как върви проверката на класа"_s, u"Класът още не е проверен."_s);
@@ -1116,6 +1117,7 @@ void SetupWindow::checkClass()
     }
     m_checkProgress->setRange(0, std::max<int>(1, int(answers.size())));
     m_checkProgress->setValue(0);
+    m_checkProgress->setFormat(u"%v от %m"_s);
     m_checkStatus->setText(settings.refused() ? settings.notice() : u"Проверка на %1 отговора…"_s.arg(answers.size()));
     showClassCheckRunning(true);
     m_classCheck->start(answers);
