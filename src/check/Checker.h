@@ -24,6 +24,10 @@ public:
     // Ends every process of the running check at once and removes its files; no signal follows.
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
+    // Limits for the checks started from now on: the lesson folder's check settings
+    // (CheckSettings::limits()), known only once the lesson has read them. A checker that runs
+    // nothing keeps none.
+    virtual void setLimits(const Limits& limits) { Q_UNUSED(limits); }
 
 Q_SIGNALS:
     void progressed(const check::Progress& progress);

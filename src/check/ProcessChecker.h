@@ -47,6 +47,7 @@ public:
     void start(const QString& source, const QList<Case>& cases) override;
     void stop() override;
     bool isRunning() const override;
+    void setLimits(const Limits& limits) override { m_options.limits = limits; }
 
 private:
     class Run;

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void onePerCoreNoProgramNeverCompiled();
     void stopEndsEveryCheckAtOnce();
     void classOfFiveThroughTheCompiler();
+    void limitsSetLaterApplyToTheNextCheck();
 };
 
 void TestClassCheck::hasProgram_data()
@@ -359,6 +360,37 @@ void TestClassCheck::classOfFiveThroughTheCompiler()
     QVERIFY(html.contains(u"<td class=\"ok\">"_s));
     QVERIFY(html.contains(u"<td class=\"bad\">"_s));
     QVERIFY(html.contains(u"✗ компилация"_s));
+}
+
+void TestClassCheck::limitsSetLaterApplyToTheNextCheck()
+{
+    if (!check::findCompiler())
+        QSKIP("no C++ compiler on this computer (g++ or clang++): nothing can be checked");
+    // 100 MiB fits the default limit, not the smallest one a teacher can set.
+    const QString hungry = u"#include <iostream>\n#include <vector>\nint main()\n{\n"
+                           u"    std::vector<char> v(100 << 20, 1);\n    long long a, b;\n    std::cin >> a >> b;\n"
+                           u"    std::cout << (a > b ? a : b) + v[12345] - 1 << '\\n';\n}"_s;
+    QTemporaryDir cache;
+    check::CheckerOptions options;
+    options.cacheDirectory = cache.path();
+    options.precompiledHeader = check::CheckerOptions::PrecompiledHeader::Off;
+    check::ProcessChecker checker(options);
+    const auto checkOnce = [&] {
+        QSignalSpy finished(&checker, &check::Checker::finished);
+        checker.start(hungry, check::taskCases(1).mid(0, 1));
+        [&] { QVERIFY(finished.wait(60000)); }();
+        return finished.isEmpty() ? check::Report{} : finished.first().first().value<check::Report>();
+    };
+    const check::Report roomy = checkOnce();
+    QVERIFY2(roomy.allAccepted(), qPrintable(roomy.summary()));
+
+    check::CheckSettings tight;
+    tight.memoryMiB = check::CheckSettings::MinMemoryMiB;
+    checker.setLimits(tight.limits());
+    const check::Report cramped = checkOnce();
+    QVERIFY(cramped.compiled);
+    QCOMPARE(cramped.cases.size(), 1);
+    QCOMPARE(cramped.cases.first().verdict, check::Verdict::MemoryLimit);
 }
 
 QTEST_GUILESS_MAIN(TestClassCheck)
