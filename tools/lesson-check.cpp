@@ -1,9 +1,11 @@
 // The check of a program against a task's cases, from a terminal:
 //     lesson-check --task N [--json] FILE.cpp
+//     lesson-check --class FOLDER [--json] [--csv FILE]
 // One line per case, or the whole report as JSON. Exit status: 0 every case accepted (or, for a
 // task without cases, the program compiles), 1 some case not accepted, 2 compile error, 3 no
 // compiler, 64 wrong use or a file that cannot be read as a program, 70 the check itself failed.
 
+#include "ClassCheckCommand.h"
 #include "check/Cases.h"
 #include "check/CheckTypes.h"
 #include "check/ProcessChecker.h"
@@ -50,7 +52,9 @@ int usage(const QString& problem = {})
     if (!problem.isEmpty())
         print(stderr, u"lesson-check: %1\n"_s.arg(problem));
     print(stderr, u"Употреба: lesson-check --task N [--json] ФАЙЛ.cpp\n"
-                  u"  проверява програмата във ФАЙЛ.cpp с примерите на задача N от урока\n"_s);
+                  u"  проверява програмата във ФАЙЛ.cpp с примерите на задача N от урока\n"
+                  u"       lesson-check --class ПАПКА [--json] [--csv ФАЙЛ.csv]\n"
+                  u"  проверява отговорите на всички ученици в ПАПКА (по една папка на ученик)\n"_s);
     return BadUsage;
 }
 
@@ -162,6 +166,8 @@ int main(int argc, char* argv[])
     bool json = false;
     int task = 0;
     QString file;
+    QString classFolder;
+    QString csvFile;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == u"--json"_s) {
@@ -171,6 +177,10 @@ int main(int argc, char* argv[])
             task = arguments.at(++i).toInt(&ok);
             if (!ok)
                 return usage(u"номерът на задача трябва да е цяло число"_s);
+        } else if (argument == u"--class"_s && i + 1 < arguments.size()) {
+            classFolder = arguments.at(++i);
+        } else if (argument == u"--csv"_s && i + 1 < arguments.size()) {
+            csvFile = arguments.at(++i);
         } else if (argument == u"--help"_s || argument == u"-h"_s) {
             usage();
             return AllAccepted;
@@ -182,6 +192,13 @@ int main(int argc, char* argv[])
             return usage(u"само един файл с програма"_s);
         }
     }
+    if (!classFolder.isEmpty()) {
+        if (task != 0 || !file.isEmpty())
+            return usage(u"--class проверява целия клас, без --task и файл"_s);
+        return classCheckCommand(classFolder, json, csvFile);
+    }
+    if (!csvFile.isEmpty())
+        return usage(u"--csv е само за --class"_s);
     if (task == 0 || file.isEmpty())
         return usage();
     const package::LessonPackage lesson = package::LessonPackage::shipped();

@@ -1,6 +1,8 @@
 // The teacher's tool for the lesson's configuration file:
-//     lesson-config write DESCRIPTION.txt [OUT]   writes the file (default: <lesson>.UFG here)
-//     lesson-config show FILE.UFG                 prints it as a description, then the verdict
+//     lesson-config write DESCRIPTION.txt [OUT]   writes the file (default: <lesson>.UFG here) and
+//                                                 the check's settings <lesson>.CHK beside it
+//     lesson-config show FILE.UFG                 prints it as a description, then the verdict,
+//                                                 then the check's settings beside it
 //     lesson-config template                      prints a description at the shipped values
 // Exit status: 0 done (show: the lesson would accept the file), 1 refused (a description that
 // cannot be written, a file the lesson would refuse), 2 wrong use or a file that cannot be
@@ -8,11 +10,14 @@
 
 #include "package/ConfigDescription.h"
 
+#include "check/CheckSettings.h"
 #include "package/LessonPackage.h"
 #include "platform/Directory.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -126,10 +131,15 @@ int writeCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
     const auto description = readInput(args.at(1), DescriptionLimit);
     if (!description)
         return 2;
-    const lessonconfig::Written written = lessonconfig::write(*description, lesson);
+    // The check's keys go to the check's own file; the rest describes the configuration file.
+    const check::DescriptionParts parts = check::splitCheckLines(*description);
+    const lessonconfig::Written written = lessonconfig::write(parts.configuration, lesson);
     for (const QString& error : written.errors)
         print(stderr, u"%1: %2\n"_s.arg(args.at(1), error));
-    if (!written.errors.isEmpty())
+    const check::CheckSettingsFile checkSettings = check::parseCheckSettings(parts.check);
+    for (const check::SettingsProblem& problem : checkSettings.problems)
+        print(stderr, u"%1: %2\n"_s.arg(args.at(1), problem.text()));
+    if (!written.errors.isEmpty() || checkSettings.refused())
         return 1;
     for (const QString& warning : written.warnings)
         print(stderr, u"lesson-config: внимание: %1\n"_s.arg(warning));
@@ -149,6 +159,20 @@ int writeCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
         return 2;
     }
     print(stdout, u"Записан е %1.\n"_s.arg(out));
+
+    // Beside it, under the name the player looks for, written as every file of the lesson.
+    const QFileInfo outInfo(out);
+    platform::LocalDirectory folder(outInfo.absolutePath());
+    const QString checkName = check::checkSettingsFileName(lesson.shape.identifier);
+    const platform::WriteResult result = folder.writeText(checkName, check::checkSettingsText(checkSettings.settings));
+    if (!result.ok()) {
+        print(stderr, u"lesson-config: %1 не е записан (%2)\n"_s.arg(QDir(outInfo.absolutePath()).filePath(checkName),
+                                                                     result.error != 0 ? systemError(result.error)
+                                                                                       : u"не е обикновен файл"_s));
+        return 2;
+    }
+    print(stdout,
+          u"Записан е %1.\n"_s.arg(outInfo.path() == u"." ? checkName : QDir(outInfo.path()).filePath(checkName)));
     return 0;
 }
 
@@ -161,6 +185,15 @@ int showCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
         return 2;
     const lessonconfig::Shown shown = lessonconfig::show(*file, args.at(1), lesson);
     print(stdout, shown.text);
+    // The check's settings beside it, read exactly as the player reads them.
+    const check::CheckSettingsFile checkSettings = check::readCheckSettings(
+        platform::LocalDirectory(QFileInfo(args.at(1)).absolutePath()), lesson.shape.identifier);
+    QString checkText =
+        u"\n# Проверка на програмите: "_s + QString(checkSettings.report()).replace(u"\n"_s, u"\n# "_s) + u'\n';
+    if (checkSettings.refused())
+        checkText += u"# В сила са стандартните стойности:\n"_s;
+    checkText += check::checkSettingsText(checkSettings.settings).section(u'\n', 1);
+    print(stdout, checkText);
     return shown.check.verdict == package::config::Verdict::Accepted ? 0 : 1;
 }
 
@@ -179,7 +212,7 @@ int main(int argc, char* argv[])
     if (command == u"show")
         return showCommand(args, lesson);
     if (command == u"template" && args.size() == 1) {
-        print(stdout, lessonconfig::templateText(lesson));
+        print(stdout, lessonconfig::templateText(lesson) + u'\n' + check::checkSettingsHelp());
         return 0;
     }
     return usage();

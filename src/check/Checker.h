@@ -27,6 +27,10 @@ public:
     // Gets ready for a first check without checking anything (the real checker starts building
     // its precompiled header in the background); a window may call it when it opens. Optional.
     virtual void prepare() {}
+    // Limits for the checks started from now on: the lesson folder's check settings
+    // (CheckSettings::limits()), known only once the lesson has read them. A checker that runs
+    // nothing keeps none.
+    virtual void setLimits(const Limits& limits) { Q_UNUSED(limits); }
 
 Q_SIGNALS:
     void progressed(const check::Progress& progress);

@@ -50,6 +50,7 @@ public:
     // Starts building the precompiled <iostream> at low priority unless it is there (nothing with
     // PrecompiledHeader::Off or without g++).
     void prepare() override;
+    void setLimits(const Limits& limits) override { m_options.limits = limits; }
 
 private:
     class Run;

@@ -163,6 +163,10 @@ LocalDirectory::LocalDirectory() : m_path(QDir::currentPath())
     removeLeftoverTemporaries();
 }
 
+LocalDirectory::LocalDirectory(const QString& path) : m_path(QDir(path).absolutePath())
+{
+}
+
 void LocalDirectory::removeLeftoverTemporaries()
 {
     // Only our own regular files under our own hidden names: a link, a folder or another user's
@@ -184,6 +188,14 @@ bool LocalDirectory::exists(const QString& name) const
         return false;
     struct stat info {};
     return ::stat(nativePathIn(m_path, name).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool LocalDirectory::hasEntry(const QString& name) const
+{
+    if (!isPlainFileName(name))
+        return false;
+    struct stat info {};
+    return ::lstat(nativePathIn(m_path, name).constData(), &info) == 0;
 }
 
 qint64 LocalDirectory::length(const QString& name) const

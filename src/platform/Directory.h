@@ -45,6 +45,9 @@ public:
     virtual ~Directory() = default;
 
     virtual bool exists(const QString& name) const = 0;
+    // Whether anything at all bears the name: a regular file, a folder, a pipe, a device or a
+    // link. Tells a missing file from one that cannot be a file.
+    virtual bool hasEntry(const QString& name) const { return exists(name); }
     // Length in bytes, or -1 when the file does not exist or cannot be examined.
     virtual qint64 length(const QString& name) const = 0;
     // The whole file, or nothing when it cannot be opened or read.
@@ -91,7 +94,11 @@ class LocalDirectory final : public Directory {
 public:
     // Takes the current directory and removes the temporary files a crashed run left there.
     LocalDirectory();
+    // The folder at `path`, left as it is: for the teacher's tools, which read a lesson folder
+    // without playing in it.
+    explicit LocalDirectory(const QString& path);
     bool exists(const QString& name) const override;
+    bool hasEntry(const QString& name) const override;
     qint64 length(const QString& name) const override;
     std::optional<QByteArray> read(const QString& name) const override;
     WriteResult writeText(const QString& name, const QString& text) override;

@@ -46,13 +46,6 @@ std::optional<QByteArray> readSmallFile(const QString& path, const QString& show
 // Bulgarian spreadsheets take "," as the decimal mark, so their CSV separates fields with ";".
 constexpr QChar CsvSeparator = u';';
 
-QString csvField(const QString& field)
-{
-    if (!field.contains(CsvSeparator) && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
-        return field;
-    return u'"' + QString(field).replace(u"\""_s, u"\"\""_s) + u'"';
-}
-
 }  // namespace
 
 LessonFiles lessonFilesOf(const package::LessonPackage& package)
@@ -178,6 +171,7 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
         }
         if (!records.isEmpty()) {
             student.recordFile = records.first();
+            student.recordModified = QFileInfo(studentDir.filePath(records.first())).lastModified();
             if (const auto bytes = readSmallFile(studentDir.filePath(records.first()), shownFolder + records.first(),
                                                  student.problems)) {
                 student.answers = parseRecord(*bytes, shownFolder + records.first(), lesson.tasks, student.problems);
@@ -197,8 +191,11 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
                 continue;
             }
             if (const auto bytes =
-                    readSmallFile(studentDir.filePath(fileName), shownFolder + fileName, student.problems))
-                student.files[task] << parseTaskFile(*bytes, shownFolder + fileName, student.problems);
+                    readSmallFile(studentDir.filePath(fileName), shownFolder + fileName, student.problems)) {
+                TaskFile file = parseTaskFile(*bytes, shownFolder + fileName, student.problems);
+                file.modified = QFileInfo(studentDir.filePath(fileName)).lastModified();
+                student.files[task] << file;
+            }
         }
         if (student.recordFile.isEmpty() && student.files.isEmpty())
             student.problems << u"В %1 няма нито запис на отговорите, нито записани задачи."_s.arg(shownFolder);
@@ -243,24 +240,57 @@ QString cellText(const Student& student, int task)
     return parts.join(u'\n');
 }
 
-QByteArray toCsv(const ClassAnswers& answers)
+QString csvField(const QString& field)
+{
+    // What a spreadsheet would take for a formula: the usual guidance is a leading apostrophe
+    // inside quotes, which every spreadsheet shows as the text itself.
+    static const QString formulaStarts = u"=+-@\t\r"_s;
+    if (!field.isEmpty() && formulaStarts.contains(field.front()))
+        return u"\"'"_s + QString(field).replace(u"\""_s, u"\"\""_s) + u'"';
+    if (!field.contains(CsvSeparator) && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+        return field;
+    return u'"' + QString(field).replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+QByteArray toCsv(const ClassAnswers& answers, const CheckCells& checked)
 {
     QStringList rows;
     QStringList header{u"Ученик"_s, u"Бележки"_s};
-    for (int t = 1; t <= answers.tasks; ++t)
+    for (int t = 1; t <= answers.tasks; ++t) {
         header << u"Задача %1"_s.arg(t);
+        if (!checked.isEmpty())
+            header << u"Проверка %1"_s.arg(t);
+    }
     rows << header.join(CsvSeparator);
     for (const Student& student : answers.students) {
         QStringList row{csvField(student.name), csvField(student.problems.join(u' '))};
-        for (int t = 1; t <= answers.tasks; ++t)
+        const QMap<int, CheckCell> cells = checked.value(student.name);
+        for (int t = 1; t <= answers.tasks; ++t) {
             row << csvField(cellSummary(student, t));
+            if (!checked.isEmpty())
+                row << csvField(cells.value(t).text);
+        }
         rows << row.join(CsvSeparator);
     }
     return QByteArray("\xEF\xBB\xBF") + (rows.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }
 
-QString toHtml(const ClassAnswers& answers, const QString& title)
+QString toHtml(const ClassAnswers& answers, const QString& title, const CheckCells& checked)
 {
+    // Colour and a word both: a grey print still tells the cells apart by their text.
+    const auto toneClass = [](CheckCell::Tone tone) {
+        switch (tone) {
+        case CheckCell::Tone::Accepted:
+            return u"ok"_s;
+        case CheckCell::Tone::Partial:
+            return u"part"_s;
+        case CheckCell::Tone::Failed:
+            return u"bad"_s;
+        case CheckCell::Tone::None:
+            break;
+        }
+        return u"none"_s;
+    };
     auto esc = [](const QString& text) { return text.toHtmlEscaped(); };
     QString html;
     html += u"<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n"_s;
@@ -269,7 +299,9 @@ QString toHtml(const ClassAnswers& answers, const QString& title)
             u"th,td{border:1px solid #444;padding:2px "
             u"6px;text-align:center}\nth:first-child,td:first-child{text-align:left}\n"
             u"pre{white-space:pre-wrap;border:1px solid #aaa;padding:4px}\n.note{color:#a00}\n"
-            u"section{page-break-inside:avoid}\n</style>\n</head>\n<body>\n"_s;
+            u"section{page-break-inside:avoid}\n"
+            u".ok{background:#c8f0c8}\n.part{background:#fff0b0}\n.bad{background:#f8c8c8;font-weight:bold}\n"
+            u".none{color:#555}\n</style>\n</head>\n<body>\n"_s;
     html += u"<h1>%1</h1>\n<p>%2</p>\n"_s.arg(esc(title), esc(QDir::toNativeSeparators(answers.folder)));
     for (const QString& problem : answers.problems)
         html += u"<p class=\"note\">%1</p>\n"_s.arg(esc(problem));
@@ -279,19 +311,29 @@ QString toHtml(const ClassAnswers& answers, const QString& title)
     html += u"</tr>\n"_s;
     for (const Student& student : answers.students) {
         html += u"<tr><td>%1</td><td class=\"note\">%2</td>"_s.arg(esc(student.name), esc(student.problems.join(u' ')));
-        for (int t = 1; t <= answers.tasks; ++t)
-            html += u"<td>%1</td>"_s.arg(esc(cellSummary(student, t)));
+        const QMap<int, CheckCell> cells = checked.value(student.name);
+        for (int t = 1; t <= answers.tasks; ++t) {
+            if (const auto cell = cells.constFind(t); cell != cells.constEnd())
+                html += u"<td class=\"%1\">%2<br>%3</td>"_s.arg(toneClass(cell->tone), esc(cellSummary(student, t)),
+                                                                esc(cell->text));
+            else
+                html += u"<td>%1</td>"_s.arg(esc(cellSummary(student, t)));
+        }
         html += u"</tr>\n"_s;
     }
     html += u"</table>\n"_s;
     for (const Student& student : answers.students) {
+        const QMap<int, CheckCell> cells = checked.value(student.name);
         html += u"<section>\n<h2>%1</h2>\n"_s.arg(esc(student.name));
         for (const QString& problem : student.problems)
             html += u"<p class=\"note\">%1</p>\n"_s.arg(esc(problem));
         for (int t = 1; t <= answers.tasks; ++t) {
             if (!student.answers.contains(t) && !student.files.contains(t))
                 continue;
-            html += u"<h3>Задача %1</h3>\n<pre>%2</pre>\n"_s.arg(t).arg(esc(cellText(student, t)));
+            html += u"<h3>Задача %1</h3>\n<pre>%2</pre>\n"_s.arg(QString::number(t), esc(cellText(student, t)));
+            if (const auto cell = cells.constFind(t); cell != cells.constEnd())
+                html += u"<p class=\"%1\">Проверка: %2</p>\n<pre>%3</pre>\n"_s.arg(toneClass(cell->tone),
+                                                                                   esc(cell->text), esc(cell->detail));
         }
         html += u"</section>\n"_s;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -29,11 +30,13 @@ struct TaskFile {
     bool withCondition = false;  // "Запис условие+решение": the condition, then the answer
     QString text;                // the whole file, decoded
     QString answer;              // the student's part: after the condition, or the whole text
+    QDateTime modified;          // when the player last wrote it
 };
 
 struct Student {
     QString name;                      // the sub-folder's name
     QString recordFile;                // the answers record read, or empty when there is none
+    QDateTime recordModified;          // when the player wrote the record
     QMap<int, QString> answers;        // task -> answer text from the record
     QMap<int, QList<TaskFile>> files;  // task -> saved task files
     QStringList problems;              // a partial, foreign or damaged file, each naming the file
@@ -63,9 +66,31 @@ QString cellSummary(const Student& student, int task);
 // Everything known of a cell, for the text pane: the answer from the record, then each file.
 QString cellText(const Student& student, int task);
 
-// The table as CSV: UTF-8 with a byte-order mark, CR LF line ends, fields quoted where needed.
-QByteArray toCsv(const ClassAnswers& answers);
-// A printable page: the table, then every student's answers.
-QString toHtml(const ClassAnswers& answers, const QString& title);
+// The class check's result of one answer as the table and the exports show it.
+struct CheckCell {
+    enum class Tone {
+        Accepted,  // every case: "6/6 ✓"
+        Partial,   // some cases: "5/6"
+        Failed,    // a compile error, or no case accepted
+        None,      // no program, or not checked
+    };
+    QString text;    // "6/6 ✓", "5/6", "✗ компилация", "няма програма"
+    QString detail;  // each case's verdict, or the first compile error explained
+    Tone tone = Tone::None;
+};
+// Student name -> task -> cell; empty when the class has not been checked.
+using CheckCells = QMap<QString, QMap<int, CheckCell>>;
+
+// A field as a spreadsheet takes it without running anything: quoted where it holds the
+// separator, a quote or a line end, and one that begins with =, +, -, @, tab or CR (a folder
+// name can) is written as text, behind an apostrophe.
+QString csvField(const QString& field);
+
+// The table as CSV: UTF-8 with a byte-order mark, CR LF line ends, ";" between fields. With the
+// class checked, each task's column is followed by its check's.
+QByteArray toCsv(const ClassAnswers& answers, const CheckCells& checked = {});
+// A printable page: the table (with the check's cells, coloured and in words), then every
+// student's answers with each check's detail.
+QString toHtml(const ClassAnswers& answers, const QString& title, const CheckCells& checked = {});
 
 }  // namespace setup

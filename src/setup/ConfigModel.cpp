@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 namespace config = package::config;
@@ -277,6 +278,11 @@ void ConfigModel::applyPreset(Preset preset)
 {
     // Every field is shown afresh from the values, so nothing refused stays on screen.
     m_refused.clear();
+    // The check as the lesson ships it, but for an exam: there a failing case shows only its
+    // verdict, so the cases cannot be read off the results.
+    m_check = check::CheckSettings{};
+    if (preset == Preset::Exam)
+        m_check.cases = check::CaseDetail::Verdict;
     if (preset == Preset::Shipped) {
         m_description = m_lesson.shipped;
         return;
@@ -457,6 +463,11 @@ QString ConfigModel::fileName() const
     return config::fileNameFor(m_lesson.shape.identifier);
 }
 
+QString ConfigModel::checkFileName() const
+{
+    return check::checkSettingsFileName(m_lesson.shape.identifier);
+}
+
 Opened openFolder(ConfigModel& model, const QString& folder)
 {
     Opened opened;
@@ -464,6 +475,8 @@ Opened openFolder(ConfigModel& model, const QString& folder)
     const QFileInfo info(path);
     const lessonconfig::Lesson& lesson = model.lesson();
     model.setDescription(lesson.shipped);
+    opened.check = check::readCheckSettings(platform::LocalDirectory(folder), lesson.shape.identifier);
+    model.setCheckSettings(opened.check.settings);
     if (!info.exists()) {
         opened.verdict = u"В папката още няма настройки на урока: ако файлът липсва, урокът се отваря заключен. "
                          u"Показани са стойностите на доставения урок; запишете ги, за да отворите урока."_s;
@@ -514,6 +527,21 @@ Saved saveFolder(const ConfigModel& model, const QString& folder)
     const QString path = QDir(folder).filePath(model.fileName());
     if (const auto error = lessonconfig::writeFileReplacing(path, bytes)) {
         saved.message = u"Файлът не е записан: "_s + *error;
+        return saved;
+    }
+    // The check's settings beside it, written the same way and read back with the player's reader.
+    platform::LocalDirectory lessonFolder(folder);
+    const platform::WriteResult checkWritten =
+        lessonFolder.writeText(model.checkFileName(), check::checkSettingsText(model.checkSettings()));
+    if (!checkWritten.ok()) {
+        saved.message = u"Настройките на урока са записани, но тези на проверката (%1) не са: %2"_s.arg(
+            model.checkFileName(), checkWritten.error != 0 ? QString::fromLocal8Bit(std::strerror(checkWritten.error))
+                                                           : u"под това име има нещо, което не е файл"_s);
+        return saved;
+    }
+    const check::CheckSettingsFile checkBack = check::readCheckSettings(lessonFolder, model.lesson().shape.identifier);
+    if (checkBack.refused() || checkBack.settings != model.checkSettings()) {
+        saved.message = u"Настройките на проверката са записани, но урокът ги чете иначе: %1"_s.arg(checkBack.report());
         return saved;
     }
     const ReadBack back = readBackWithPlayer(folder, model.description());

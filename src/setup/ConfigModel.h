@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/CheckSettings.h"
 #include "package/ConfigDescription.h"
 #include "package/LessonPackage.h"
 
@@ -143,10 +144,16 @@ public:
 
     QString fileName() const;
 
+    // ---- the check of the students' programs (<lesson>.CHK beside the configuration file)
+    const check::CheckSettings& checkSettings() const { return m_check; }
+    void setCheckSettings(const check::CheckSettings& settings) { m_check = settings; }
+    QString checkFileName() const;
+
 private:
     package::LessonPackage m_package;
     lessonconfig::Lesson m_lesson;
     Description m_description;
+    check::CheckSettings m_check;
     QMap<QString, QString> m_refused;
 };
 
@@ -156,6 +163,8 @@ struct Opened {
     bool present = false;  // false: the folder has no file; the shipped values are shown
     bool accepted = false;
     QString verdict;  // lesson-config show's verdict and warnings
+    // The check's settings file as the player reads it; a refused one leaves the defaults shown.
+    check::CheckSettingsFile check;
 };
 // Reads the folder's configuration file into the model (the shipped values when there is none
 // or when it cannot be taken).

@@ -2,12 +2,15 @@
 
 #include "SetupStart.h"
 
+#include "check/ProcessChecker.h"
 #include "package/Slots.h"
+#include "platform/Directory.h"
 #include "platform/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -23,9 +26,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -207,6 +212,7 @@ QWidget* SetupWindow::buildSettingsTab()
     inner->addTab(buildTasksPage(), u"Зад&ачи"_s);
     inner->addTab(buildPointsPage(), u"&Точки от плана"_s);
     inner->addTab(buildVersionPage(), u"&Версия и дата"_s);
+    inner->addTab(buildCheckPage(), u"Проверка на &програмите"_s);
     layout->addWidget(inner, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -550,6 +556,64 @@ void SetupWindow::showDateNote()
             : u"Във файла и в заглавието: %1 – това не е дата; изберете дата, за да го смените"_s.arg(stored));
 }
 
+QWidget* SetupWindow::buildCheckPage()
+{
+    auto* page = new QWidget;
+    auto* outer = new QVBoxLayout(page);
+    auto* group = named(new QGroupBox(u"Проверка на програмите"_s), u"Проверка на програмите"_s,
+                        u"Какво прави „Провери“ в прозореца със задачите: дали го има, какво показва и колко "
+                        u"време и памет има програмата на ученика"_s);
+    auto* form = new QFormLayout(group);
+    m_checkOn = named(new QCheckBox(u"Учениците могат да проверяват програмите си („Провери“)"_s),
+                      u"Учениците могат да проверяват програмите си"_s,
+                      u"Без отметка в прозореца със задачите няма „Провери“"_s);
+    m_checkCases = named(new QComboBox, u"Какво показва грешен пример"_s,
+                         u"Всичко: входът, очакваният и полученият изход; само присъдата: примерът от условието "
+                         u"се показва целият, другите само с присъдата си (за изпит)"_s);
+    m_checkCases->addItem(u"входа, очаквания и получения изход"_s);
+    m_checkCases->addItem(u"само присъдата (примерът от условието – целият)"_s);
+    m_checkCpu = named(new QSpinBox, u"Време за пример в секунди"_s,
+                       u"Процесорно време на програмата за един пример, от 1 до 10 секунди"_s);
+    m_checkCpu->setRange(check::CheckSettings::MinCpuSeconds, check::CheckSettings::MaxCpuSeconds);
+    m_checkCpu->setSuffix(u" с"_s);
+    m_checkMemory = named(new QSpinBox, u"Памет в MiB"_s, u"Памет за програмата на ученика, от 64 до 1024 MiB"_s);
+    m_checkMemory->setRange(check::CheckSettings::MinMemoryMiB, check::CheckSettings::MaxMemoryMiB);
+    m_checkMemory->setSingleStep(64);
+    m_checkMemory->setSuffix(u" MiB"_s);
+    form->addRow(m_checkOn);
+    form->addRow(u"Грешен пример показва:"_s, m_checkCases);
+    form->addRow(u"Време за пример:"_s, m_checkCpu);
+    form->addRow(u"Памет:"_s, m_checkMemory);
+    m_checkFileNote = statusLabel(u"Какво има във файла с настройките на проверката"_s, u" "_s);
+    m_checkFileNote->setObjectName(u"checkFileNote"_s);
+    form->addRow(m_checkFileNote);
+    connect(m_checkOn, &QCheckBox::toggled, this, &SetupWindow::readCheckFields);
+    connect(m_checkCases, &QComboBox::currentIndexChanged, this, &SetupWindow::readCheckFields);
+    connect(m_checkCpu, &QSpinBox::valueChanged, this, &SetupWindow::readCheckFields);
+    connect(m_checkMemory, &QSpinBox::valueChanged, this, &SetupWindow::readCheckFields);
+    outer->addWidget(group);
+    outer->addStretch(1);
+    return page;
+}
+
+void SetupWindow::readCheckFields()
+{
+    if (m_refreshing)
+        return;
+    check::CheckSettings settings;
+    settings.check = m_checkOn->isChecked();
+    settings.cases = m_checkCases->currentIndex() == 1 ? check::CaseDetail::Verdict : check::CaseDetail::All;
+    settings.cpuSeconds = m_checkCpu->value();
+    settings.memoryMiB = m_checkMemory->value();
+    m_checkCases->setEnabled(settings.check);
+    m_checkCpu->setEnabled(settings.check);
+    m_checkMemory->setEnabled(settings.check);
+    if (settings == m_model.checkSettings())
+        return;
+    m_model.setCheckSettings(settings);
+    changed();
+}
+
 QWidget* SetupWindow::buildClassTab()
 {
     auto* page = new QWidget;
@@ -591,6 +655,28 @@ QWidget* SetupWindow::buildClassTab()
     split->addWidget(m_classTable);
     split->addWidget(m_cellText);
     layout->addWidget(split, 1);
+
+    auto* checkRow = new QHBoxLayout;
+    m_checkAll = named(new QPushButton(u"Провери &всички"_s), u"Провери всички"_s,
+                       u"Компилира всеки отговор на всеки ученик и го пуска с примерите на задачата, с "
+                       u"ограниченията от настройките на проверката"_s);
+    connect(m_checkAll, &QPushButton::clicked, this, &SetupWindow::checkClass);
+    m_stopCheck = named(new QPushButton(u"Сп&ри"_s), u"Спри"_s, u"Спира проверката на класа веднага"_s);
+    m_stopCheck->setEnabled(false);
+    connect(m_stopCheck, &QPushButton::clicked, this, &SetupWindow::stopClassCheck);
+    m_checkProgress = named(new QProgressBar, u"Проверени отговори"_s, u"Колко от отговорите на класа са проверени"_s);
+    // No count until the class is checked: "0 от 1" would say something it does not know.
+    m_checkProgress->setFormat(QString());
+    m_checkProgress->setRange(0, 1);
+    m_checkProgress->setValue(0);
+    m_checkStatus = statusLabel(u"Как върви проверката на класа"_s, u"Класът още не е проверен."_s);
+    m_checkStatus->setObjectName(u"checkStatus"_s);
+    checkRow->addWidget(m_checkAll);
+    checkRow->addWidget(m_stopCheck);
+    checkRow->addWidget(m_checkProgress, 1);
+    layout->addLayout(checkRow);
+    layout->addWidget(m_checkStatus);
+
     m_classStatus = statusLabel(u"Къде е записан изнесеният файл"_s, u"Таблицата още не е изнесена."_s);
     m_classStatus->setObjectName(u"classStatus"_s);
     layout->addWidget(m_classStatus);
@@ -620,6 +706,8 @@ bool SetupWindow::openFolder(const QString& folder)
     setWindowModified(false);
     refreshAll();
     m_verdict->setText(opened.verdict);
+    m_checkFileNote->setText(opened.check.report());
+    m_checkFileNote->setStyleSheet(opened.check.refused() ? u"color: #a00000"_s : QString());
     m_status->setText(opened.present ? u"Показани са настройките на урока от тази папка."_s
                                      : u"Настройките ще бъдат създадени при запис."_s);
     return true;
@@ -677,6 +765,14 @@ void SetupWindow::refreshAll()
     }
     // Every field shows the values exactly; a value outside a field's range is shown as it is
     // and refused, so it is never saved unseen.
+    const check::CheckSettings& checkSettings = m_model.checkSettings();
+    m_checkOn->setChecked(checkSettings.check);
+    m_checkCases->setCurrentIndex(checkSettings.cases == check::CaseDetail::Verdict ? 1 : 0);
+    m_checkCpu->setValue(checkSettings.cpuSeconds);
+    m_checkMemory->setValue(checkSettings.memoryMiB);
+    m_checkCases->setEnabled(checkSettings.check);
+    m_checkCpu->setEnabled(checkSettings.check);
+    m_checkMemory->setEnabled(checkSettings.check);
     m_kept->setText(QString::number(m_model.description().kept));
     m_offered->setText(QString::number(m_model.description().offered));
     readCounts();
@@ -858,6 +954,9 @@ bool SetupWindow::save()
         m_modified = false;
         setWindowModified(false);
         refreshVerdict();
+        m_checkFileNote->setText(
+            check::readCheckSettings(platform::LocalDirectory(m_folder), m_model.lesson().shape.identifier).report());
+        m_checkFileNote->setStyleSheet(QString());
     }
     return saved.ok;
 }
@@ -901,6 +1000,9 @@ void SetupWindow::chooseClass()
 
 void SetupWindow::openClass(const QString& folder)
 {
+    stopClassCheck();
+    m_checkCells.clear();
+    m_checkStatus->setText(u"Класът още не е проверен."_s);
     m_class = setup::readClass(QDir(folder).absolutePath(), setup::lessonFilesOf(package::LessonPackage::shipped()));
     m_classFolder->setText(u"Клас: %1"_s.arg(QDir::toNativeSeparators(m_class.folder)));
     QStringList notes = m_class.problems;
@@ -946,7 +1048,11 @@ void SetupWindow::showCell()
                                                             : student.problems.join(u'\n'));
         return;
     }
-    m_cellText->setPlainText(u"%1, задача %2\n\n"_s.arg(student.name).arg(c) + setup::cellText(student, c));
+    QString text = u"%1, задача %2\n\n"_s.arg(student.name).arg(c) + setup::cellText(student, c);
+    const QMap<int, setup::CheckCell> checked = m_checkCells.value(student.name);
+    if (const auto cell = checked.constFind(c); cell != checked.cend())
+        text = u"Проверка: %1\n%2\n\n"_s.arg(cell->text, cell->detail) + text;
+    m_cellText->setPlainText(text);
 }
 
 void SetupWindow::exportClass(bool html)
@@ -958,8 +1064,10 @@ void SetupWindow::exportClass(bool html)
     const QString name = html ? u"отговори.html"_s : u"отговори.csv"_s;
     const QString path = QDir(m_class.folder).filePath(name);
     const QByteArray bytes =
-        html ? setup::toHtml(m_class, u"Отговори на класа – урок %1"_s.arg(m_model.lesson().shape.identifier)).toUtf8()
-             : setup::toCsv(m_class);
+        html ? setup::toHtml(m_class, u"Отговори на класа – урок %1"_s.arg(m_model.lesson().shape.identifier),
+                             m_checkCells)
+                   .toUtf8()
+             : setup::toCsv(m_class, m_checkCells);
     // Written whole under a temporary name and renamed, so a failure leaves the old file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -969,11 +1077,140 @@ void SetupWindow::exportClass(bool html)
     m_classStatus->setText(u"Записан е %1."_s.arg(QDir::toNativeSeparators(path)));
 }
 
+void SetupWindow::checkClass()
+{
+    if (m_class.folder.isEmpty() || m_class.students.isEmpty()) {
+        m_checkStatus->setText(u"Първо отворете папката на класа."_s);
+        return;
+    }
+    stopClassCheck();
+    delete m_classCheck;
+    // The limits the students' own check has: the settings file of the lesson folder.
+    const check::CheckSettingsFile settings = setup::classCheckSettings(m_folder, m_model.lesson().shape.identifier);
+    const check::Limits limits = settings.settings.limits();
+    m_classCheck = new check::ClassCheck(
+        [limits](QObject* parent) {
+            check::CheckerOptions options;
+            options.limits = limits;
+            // A class's worth of checks pays for the precompiled header at once.
+            options.precompiledHeader = check::CheckerOptions::PrecompiledHeader::Wait;
+            return new check::ProcessChecker(options, parent);
+        },
+        {}, this);
+    connect(m_classCheck, &check::ClassCheck::answerChecked, this, &SetupWindow::showCheckedCell);
+    connect(m_classCheck, &check::ClassCheck::progressed, this, [this](int done, int total) {
+        m_checkProgress->setValue(done);
+        m_checkStatus->setText(u"Проверени: %1 от %2…"_s.arg(done).arg(total));
+    });
+    connect(m_classCheck, &check::ClassCheck::finished, this, &SetupWindow::classCheckFinished);
+
+    const QList<check::ClassAnswer> answers = setup::answersToCheck(m_class);
+    m_checkCells.clear();
+    m_checkedDone = QList<bool>(answers.size(), false);
+    for (int r = 0; r < m_class.students.size(); ++r) {
+        for (int t = 1; t <= m_class.tasks; ++t) {
+            QTableWidgetItem* item = m_classTable->item(r, t);
+            item->setText(setup::cellSummary(m_class.students.at(r), t));
+            item->setBackground(QBrush());
+            item->setData(Qt::AccessibleTextRole, QVariant());
+        }
+    }
+    m_checkProgress->setRange(0, std::max<int>(1, int(answers.size())));
+    m_checkProgress->setValue(0);
+    m_checkProgress->setFormat(u"%v от %m"_s);
+    m_checkStatus->setText(settings.refused() ? settings.notice() : u"Проверка на %1 отговора…"_s.arg(answers.size()));
+    showClassCheckRunning(true);
+    m_classCheck->start(answers);
+    if (!m_classCheck->isRunning() && answers.isEmpty())
+        classCheckFinished();
+}
+
+void SetupWindow::stopClassCheck()
+{
+    if (!isCheckingClass())
+        return;
+    m_classCheck->stop();
+    showClassCheckRunning(false);
+    m_checkStatus->setText(u"Проверката е спряна: проверени %1 от %2 отговора."_s.arg(m_classCheck->doneCount())
+                               .arg(m_classCheck->answers().size()));
+}
+
+bool SetupWindow::isCheckingClass() const
+{
+    return m_classCheck && m_classCheck->isRunning();
+}
+
+void SetupWindow::showClassCheckRunning(bool running)
+{
+    m_checkAll->setEnabled(!running);
+    m_stopCheck->setEnabled(running);
+    if (running)
+        m_stopCheck->setFocus(Qt::OtherFocusReason);
+    else if (m_stopCheck->hasFocus())
+        m_checkAll->setFocus(Qt::OtherFocusReason);
+}
+
+void SetupWindow::showCheckedCell(int index)
+{
+    const check::ClassAnswer& answer = m_classCheck->answers().at(index);
+    m_checkedDone[index] = true;
+    const setup::CheckCell cell = setup::checkCellOf(m_classCheck->outcomes().at(index));
+    m_checkCells[answer.student][answer.task] = cell;
+    for (int r = 0; r < m_class.students.size(); ++r) {
+        if (m_class.students.at(r).name != answer.student)
+            continue;
+        QTableWidgetItem* item = m_classTable->item(r, answer.task);
+        const QString summary = setup::cellSummary(m_class.students.at(r), answer.task);
+        item->setText(summary.isEmpty() ? cell.text : summary + u"  │  "_s + cell.text);
+        // Colour as well as the words: a grey print and a screen reader still tell them apart.
+        switch (cell.tone) {
+        case setup::CheckCell::Tone::Accepted:
+            item->setBackground(QColor(200, 240, 200));
+            break;
+        case setup::CheckCell::Tone::Partial:
+            item->setBackground(QColor(255, 240, 176));
+            break;
+        case setup::CheckCell::Tone::Failed:
+            item->setBackground(QColor(248, 200, 200));
+            break;
+        case setup::CheckCell::Tone::None:
+            item->setBackground(QColor(230, 230, 230));
+            break;
+        }
+        item->setForeground(Qt::black);
+        item->setData(Qt::AccessibleTextRole,
+                      u"Задача %1: %2, проверка: %3"_s.arg(answer.task).arg(summary, cell.text));
+        item->setToolTip(cell.detail);
+        if (m_classTable->currentRow() == r && m_classTable->currentColumn() == answer.task)
+            showCell();
+    }
+}
+
+void SetupWindow::classCheckFinished()
+{
+    showClassCheckRunning(false);
+    m_classTable->resizeColumnsToContents();
+    QString problem;
+    int compiled = 0;
+    for (const check::AnswerOutcome& outcome : m_classCheck->outcomes()) {
+        if (outcome.kind == check::AnswerOutcome::Kind::Failed && problem.isEmpty())
+            problem = outcome.report.problem;
+        if (outcome.kind == check::AnswerOutcome::Kind::Checked)
+            ++compiled;
+    }
+    m_checkStatus->setText(problem.isEmpty()
+                               ? u"Проверени са всички %1 отговора (%2 с програма). Изберете клетка за подробности."_s
+                                     .arg(m_classCheck->answers().size())
+                                     .arg(compiled)
+                               : problem);
+}
+
 void SetupWindow::closeEvent(QCloseEvent* event)
 {
-    if (keepOrDropChanges())
+    if (keepOrDropChanges()) {
+        stopClassCheck();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/LessonFolder.h"
 #include "setup/ClassAnswers.h"
+#include "setup/ClassResults.h"
 #include "setup/ConfigModel.h"
 
 #include <QMainWindow>
@@ -9,8 +10,11 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QDateEdit;
 class QLineEdit;
@@ -37,6 +41,13 @@ public:
     // Saves to the current folder; true when the player took the file.
     bool save();
     void openClass(const QString& folder);
+    // "Провери всички": every answer of the open class through the check, with the lesson
+    // folder's limits; "Спри" ends every check at once.
+    void checkClass();
+    void stopClassCheck();
+    bool isCheckingClass() const;
+    // The check's cells so far: student name -> task -> cell.
+    const setup::CheckCells& classCheckCells() const { return m_checkCells; }
 
     const setup::ConfigModel& model() const { return m_model; }
     QString folder() const { return m_folder; }
@@ -53,6 +64,8 @@ private:
     QWidget* buildPointsPage();
     QWidget* buildVersionPage();
     QWidget* buildClassTab();
+    QWidget* buildCheckPage();
+    void readCheckFields();
 
     void showFolder();
     void refreshAll();
@@ -75,6 +88,9 @@ private:
     void chooseClass();
     void showCell();
     void exportClass(bool html);
+    void showCheckedCell(int index);
+    void classCheckFinished();
+    void showClassCheckRunning(bool running);
 
     setup::ConfigModel m_model;
     QString m_folder;
@@ -106,6 +122,20 @@ private:
     QTableWidget* m_classTable = nullptr;
     QPlainTextEdit* m_cellText = nullptr;
     QLabel* m_classStatus = nullptr;
+
+    QCheckBox* m_checkOn = nullptr;
+    QComboBox* m_checkCases = nullptr;
+    QSpinBox* m_checkCpu = nullptr;
+    QSpinBox* m_checkMemory = nullptr;
+    QLabel* m_checkFileNote = nullptr;
+
+    check::ClassCheck* m_classCheck = nullptr;
+    QList<bool> m_checkedDone;  // per answer of the run
+    setup::CheckCells m_checkCells;
+    QPushButton* m_checkAll = nullptr;
+    QPushButton* m_stopCheck = nullptr;
+    QProgressBar* m_checkProgress = nullptr;
+    QLabel* m_checkStatus = nullptr;
 };
 
 // Where the player is: next to this program, or on PATH; empty when it is nowhere.

@@ -289,6 +289,8 @@ void TasksWindow::Form_Load()
     // once the configuration has been read.
     if (Read_Task_Setting(Slot::SaveConditionAndAnswer) < 1)
         mnu_ZapReshen(1).setEnabled(false);
+    // Beside the configuration file and named like it, after the lesson's own identifier.
+    m_checkSettings = check::readCheckSettings(m_directory, m_package.item(h::Spi_GR, 2, 0));
 }
 
 double TasksWindow::number(QStringView holder, int index, int item) const

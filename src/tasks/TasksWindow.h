@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/CheckSettings.h"
 #include "forms/Form.h"
 #include "package/Slots.h"
 
@@ -117,6 +118,10 @@ public:
     // and its answer field open; false otherwise.
     bool takeFocusAnswer(int task, const QString& text);
 
+    // The lesson folder's check settings (<lesson>.CHK), read once as the window loads: whether
+    // "Провери" is offered, what a failing case shows, the limits, and whether the file was refused.
+    const check::CheckSettingsFile& checkSettings() const { return m_checkSettings; }
+
     // Value of a settings slot from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(package::Slot slot) const;
     // Message catalogue of this window: "Yes" or "No". `detail` fills the situation's own line
@@ -178,6 +183,7 @@ private:
     package::LessonPackage& m_package;
     platform::Directory& m_directory;
     platform::MessageBoxes& m_messages;
+    check::CheckSettingsFile m_checkSettings;
     lesson::LessonWindow& m_lesson;
     ChooserWindow& m_chooser;
     focus::FocusWindow& m_focus;

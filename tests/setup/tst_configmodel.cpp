@@ -55,7 +55,8 @@ void TestConfigModel::everyFieldRoundTripsThroughTheFolder()
     const setup::Saved saved = setup::saveFolder(model, dir.path());
     QVERIFY2(saved.ok, qPrintable(saved.message));
     QVERIFY(saved.message.contains(u"приложи всички стойности"_s));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"FUNC96.UFG"_s});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u"FUNC96.CHK"_s, u"FUNC96.UFG"_s}));
 
     ConfigModel again;
     const setup::Opened opened = setup::openFolder(again, dir.path());

@@ -1,3 +1,4 @@
+#include "check/CheckSettings.h"
 #include "package/ConfigDescription.h"
 
 #include "support/ConfigBuilder.h"
@@ -6,8 +7,10 @@
 #include "package/Settings.h"
 #include "platform/Numbers.h"
 
+#include "check/CheckSettings.h"
 #include <QDir>
 #include <QFile>
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -540,7 +543,8 @@ void TestLessonConfig::commandLineWritesAndShows()
     QCOMPARE(bytes, lessonconfig::write(description, m_lesson).bytes);
 
     QCOMPARE(run({u"show"_s, FileName}, &out), 0);
-    QCOMPARE(QString::fromUtf8(out), lessonconfig::show(bytes, FileName, m_lesson).text);
+    // The configuration first; the check's settings beside it follow.
+    QVERIFY(QString::fromUtf8(out).startsWith(lessonconfig::show(bytes, FileName, m_lesson).text));
     QVERIFY(out.contains("\nslot 10 = 0 "));
 
     QByteArray err;
@@ -554,7 +558,7 @@ void TestLessonConfig::commandLineWritesAndShows()
     QVERIFY(!QFile::exists(dir.filePath(u"other.UFG"_s)));
 
     QCOMPARE(run({u"template"_s}, &out), 0);
-    QCOMPARE(QString::fromUtf8(out), lessonconfig::templateText(m_lesson));
+    QCOMPARE(QString::fromUtf8(out), lessonconfig::templateText(m_lesson) + u'\n' + check::checkSettingsHelp());
     QCOMPARE(run({u"unknown"_s}), 2);
 }
 
