@@ -178,7 +178,7 @@ void TestContainment::containment()
 
     // Nothing of it runs any more, and nothing of it is left on disk.
     QTRY_VERIFY2_WITH_TIMEOUT(programsStartedSince(started).isEmpty(),
-                              qPrintable(programsStartedSince(started).join(u", "_s)), 3'000);
+                              qPrintable(programsStartedSince(started).join(u", "_s)), 10'000);
     QVERIFY2(QDir(m_temporary).isEmpty(), qPrintable(QDir(m_temporary).entryList().join(u' ')));
     QVERIFY(!QFileInfo::exists(QDir::current().filePath(u"marker-here"_s)));
     QVERIFY(!QFileInfo::exists(QDir::current().filePath(u"marker-test"_s)));

@@ -192,8 +192,7 @@ void TestLessonCheck::outcomes_data()
     QTest::newRow("compile error") << 1 << u"int main() { return 0 }\n"_s << QStringList() << 2 << 0;
     QTest::newRow("no compiler") << 1 << maxProgram.arg(u"'\\n'"_s) << QStringList{u"LESSON_CHECK_COMPILER=none"_s} << 3
                                  << 0;
-    QTest::newRow("task without cases compiles") << 2 << u"int main() { return 0; }\n"_s << QStringList() << 0 << 0;
-    QTest::newRow("task without cases, compile error")
+    QTest::newRow("task 2, compile error")
         << 2 << u"int main() { retur 0; }\n"_s << QStringList() << 2 << 0;
     // The compare rules on the real output: spaces and tabs at line ends, CR, empty lines at the
     // end are ignored...

@@ -144,8 +144,8 @@ status=$?
 player_pid=''
 ((status == 0)) || fail "lesson-player ended with code $status"
 
-mapfile -t records < <(cd "$work/lesson" && ls -A | grep -v -x 'FUNC96.UFG')
-((${#records[@]} == 1)) || fail "expected one answers record beside the configuration, found: ${records[*]:-none}"
+mapfile -t records < <(cd "$work/lesson" && ls -A | grep -v -x -e 'FUNC96.UFG' -e 'FUNC96.CHK')
+((${#records[@]} == 1)) || fail "expected one answers record beside the configuration and the check settings, found: ${records[*]:-none}"
 printf 'Има въведен текст по следните задачи:\r\nЗадача  1\r\n%s\r\n' "$answer_written" \
     | iconv -f UTF-8 -t CP1251 >"$work/expected" || fail "iconv cannot write Windows-1251"
 cmp "$work/expected" "$work/lesson/${records[0]}" \
