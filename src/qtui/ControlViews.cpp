@@ -14,7 +14,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -146,6 +148,11 @@ public:
             m_list.userSelect(row);
             mirrorSelection();
         };
+        // Enter on the current entry, or a double click (as the desktop's style has it).
+        QObject::connect(widget, &QAbstractItemView::activated, widget, [this](const QModelIndex& index) {
+            if (index.isValid())
+                m_list.userActivate(index.row());
+        });
     }
 
 protected:
@@ -251,12 +258,27 @@ protected:
             if (m_box.isLocked())
                 m_widget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             m_widget->setFocusPolicy(Qt::StrongFocus);
+        } else if (property == Property::Selection) {
+            markLine(m_box.markedLine());
         }
     }
 
     void updateColours() override { applyColours(QPalette::Base, QPalette::Text, false); }
 
 private:
+    // The widget's paragraphs are the model's lines (wrapping makes no new paragraph).
+    void markLine(int line)
+    {
+        if (line < 1)
+            return;
+        QTextDocument* document = m_widget->document();
+        const QTextBlock block = document->findBlockByNumber(std::min(line, document->blockCount()) - 1);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_widget->setTextCursor(cursor);
+        m_widget->ensureCursorVisible();
+    }
+
     forms::TextBox& m_box;
     QPlainTextEdit* m_widget;
     bool m_mirroring = false;
