@@ -79,8 +79,8 @@ struct CaseResult {
     QString input;
     QString expectedOutput;
     QString receivedOutput;
-    // Processor time used, in milliseconds.
-    int cpuMilliseconds = 0;
+    // Time from start to end of the run, in milliseconds.
+    int milliseconds = 0;
 
     bool accepted() const { return verdict == Verdict::Accepted; }
     // The verdict's sentence made exact for this case: a runtime error names its signal's meaning

@@ -18,7 +18,20 @@ struct CheckerOptions {
     bool forceLimited = false;
     // Keep compiled programs between checks (keyed by source, compiler and flags).
     bool useCache = true;
+    // The precompiled <iostream>: built in the background at low priority when first needed and
+    // used once it is there (the windows); built first and waited for (a terminal, a class check,
+    // where the build pays back within the run); or never.
+    enum class PrecompiledHeader {
+        Background,
+        Wait,
+        Off,
+    };
+    PrecompiledHeader precompiledHeader = PrecompiledHeader::Background;
 };
+
+// The folder the check keeps its cache in when none is given: "lesson-player/check" in the
+// user's cache folder, shared by the player, lesson-check and the class check.
+QString defaultCacheDirectory();
 
 // The real check: finds a compiler, compiles in a private temporary folder and runs each case
 // contained (bwrap, or the limited fallback). Lives on the thread that created it and works from
@@ -37,8 +50,13 @@ public:
 
 private:
     class Run;
+    class HeaderBuilder;
+    friend class Run;
+    void complete();
+
     CheckerOptions m_options;
     std::unique_ptr<Run> m_run;
+    std::unique_ptr<HeaderBuilder> m_header;
 };
 
 }  // namespace check
