@@ -80,6 +80,8 @@ CheckResultsWindow::CheckResultsWindow(TasksWindow& tasks) : m_tasks(tasks)
     m_note->setGeometry({Margin, NoteTop, 9000 - 2 * Margin, 360});
     m_note->setToolTip(u"Бележка към проверката"_s);
     m_note->setAccessibleDescription(u"Как е защитен компютърът при проверката или защо тя не е направена"_s);
+    for (forms::Label* label : {m_summary, m_note})
+        label->setBackColour(m_form.backColour());
 
     m_rows = &m_form.add<forms::ListBox>(u"Rows"_s, -1);
     m_rows->setGeometry({Margin, RowsTop, 9000 - 2 * Margin, RowsHeight});

@@ -92,25 +92,27 @@ start_xvfb
 (cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
 player_pid=$!
 
-# Prints the id and title of the first window on screen whose title starts with $1, waiting up
-# to $2 seconds for it.
+# Waits up to $3 seconds for a window on screen whose title starts with $1 ($2 = start) or ends
+# with it ($2 = end); sets found_id and found_title. Runs in this shell, so that a failure ends
+# the test.
+found_id=''
+found_title=''
 wait_title() {
-    local wanted=$1 limit=$2 id title deadline
+    local wanted=$1 how=$2 limit=$3 id title deadline
     deadline=$((SECONDS + limit))
     while ((SECONDS < deadline)); do
         kill -0 "$player_pid" 2>/dev/null || fail "lesson-player ended while waiting for '$wanted'"
         while IFS=$'\t' read -r id title; do
-            if [[ $title == "$wanted"* ]]; then
-                printf '%s\t%s\n' "$id" "$title"
+            if [[ $how == start && $title == "$wanted"* ]] || [[ $how == end && $title == *"$wanted" ]]; then
+                found_id=$id
+                found_title=$title
                 return 0
             fi
         done < <(viewable_windows)
         sleep 0.2
     done
-    fail "no window titled '$wanted…' appeared within $limit s"
+    fail "no window titled '$wanted' appeared within $limit s"
 }
-
-window_id() { wait_title "$1" "$timeout_s" | cut -f1; }
 
 # Keys into a window: focus it first, so that the keys go nowhere else.
 keys() {
@@ -134,23 +136,30 @@ wait_focused() {
     fail "window $1 did not come forward with the keyboard"
 }
 
-lesson=$(window_id "$lesson_title_end")
+wait_title "$lesson_title_end" end "$timeout_s"
+lesson=$found_id
 # Задачи/Речник, the fourth entry of the lesson window's menu bar: task 1 is shown.
 keys "$lesson" F10 Right Right Right Return
-tasks=$(window_id "$tasks_title")
+wait_title "$tasks_title" start "$timeout_s"
+tasks=$found_id
 
 # Into the answer field (480, 6150, 11050 x 1500 twips of 11910 x 8220) and type the program.
 read -r width height < <(xwininfo -id "$tasks" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }')
 xdotool windowfocus --sync "$tasks"
 xdotool mousemove --window "$tasks" $((2000 * width / 11910)) $((height - (8220 - 6900) * width / 11910)) click 1
 sleep 0.5
-printf -v typed '%s\n' "${program[@]}"
-xdotool type --delay 20 "$typed"
+# Line by line: xdotool types a line break as a key the text box does not take for Return.
+for line in "${program[@]}"; do
+    xdotool type --delay 15 "$line"
+    xdotool key Return
+done
 sleep 0.5
 
 echo "e2e_check: program typed; checking with F5"
 keys "$tasks" F5
-read -r results title < <(wait_title "$results_title: " "$check_timeout_s")
+wait_title "$results_title: " start "$check_timeout_s"
+results=$found_id
+title=$found_title
 [[ $title == "$results_title: Грешка при компилиране" ]] || fail "the first check says '$title', not a compile error"
 
 # The results window opens on the first error; Enter on it goes to its line in the answer field.

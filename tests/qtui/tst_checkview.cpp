@@ -4,6 +4,7 @@
 #include "support/ConfigBuilder.h"
 #include "support/LessonFixture.h"
 
+#include "check/Cases.h"
 #include "check/ProcessChecker.h"
 #include "package/ConfigFile.h"
 #include "qtui/QtDesktop.h"
@@ -135,7 +136,7 @@ void TestCheckView::wrongAnswerShowsTheLineThenTheFixAllCases()
     auto* rows = run.widget<QListWidget>(results.rowList());
     auto* details = run.widget<QPlainTextEdit>(results.detailBox());
     QVERIFY(resultsWindow && summary && rows && details);
-    const int caseCount = check::taskCases(1).size();
+    const auto caseCount = static_cast<int>(check::taskCases(1).size());
     QVERIFY(caseCount >= 3);
     // The statement's example 17 42 is answered 17: not every case is right, and the window opens
     // on the first one that is not, with its first differing line.
