@@ -58,9 +58,13 @@ QString noCompilerSentence()
 
 QStringList compileFlags(const CompilerInfo& compiler)
 {
-    QStringList flags{u"-std=gnu++17"_s, u"-O0"_s, u"-Wall"_s, u"-Wextra"_s, u"-pipe"_s};
+    QStringList flags{u"-std=gnu++20"_s, u"-O0"_s, u"-Wall"_s, u"-Wextra"_s, u"-pipe"_s};
     if (compiler.isGcc())
         flags << u"-fdiagnostics-format=json"_s;
+    // binutils' gold links a small program in about half the time of the default linker.
+    static const bool gold = !QStandardPaths::findExecutable(u"ld.gold"_s).isEmpty();
+    if (gold)
+        flags << u"-fuse-ld=gold"_s;
     else
         flags << u"-fno-color-diagnostics"_s << u"-fno-caret-diagnostics"_s;
     return flags;

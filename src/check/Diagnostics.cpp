@@ -1,6 +1,7 @@
 #include "check/Diagnostics.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,7 +28,7 @@ const QList<Explanation>& explanations()
              u"Програмата няма функция main, а всяка програма започва от нея: напиши int main()."_s},
             {p(u"undefined reference to `([^'(]+)"),
              u"Функцията „%1“ е обявена, но никъде не е написано тялото ѝ, или името ѝ е написано различно."_s},
-            {p(u"expected ';' (before|after|at end)"),
+            {p(u"expected ';' (before|after|at end)|expected ',' or ';' before"),
              u"Липсва точка и запетая (;): сложи я в края на предходния израз (често на предишния ред)."_s},
             {p(u"expected '\\}' at end of input"),
              u"Липсва затваряща фигурна скоба }: всяка отворена { трябва да бъде затворена."_s},
@@ -35,6 +36,11 @@ const QList<Explanation>& explanations()
              u"Има излишна затваряща фигурна скоба }: провери дали скобите се затварят по двойки."_s},
             {p(u"expected '\\)'"), u"Липсва затваряща кръгла скоба ): всяка ( трябва да бъде затворена."_s},
             {p(u"expected '\\(' "), u"Тук се очаква отваряща кръгла скоба (: например след if, while или for."_s},
+            {p(u"suggest braces around empty body in an 'if' statement|if statement has empty body"),
+             u"Веднага след условието на if стои ; и тялото на if е празно: махни точката и запетаята."_s},
+            {p(u"misleadingly indented as if it were guarded"),
+             u"Този ред е подравнен, сякаш е част от if или цикъл, но не е: сложи фигурни скоби { } около "
+             u"всичко, което трябва да се изпълни."_s},
             {p(u"'else' without a previous 'if'|expected expression.*else"),
              u"Има else без if: може би след условието на if има излишна ; или липсват фигурни скоби."_s},
             {p(u"a function-definition is not allowed here|function definition is not allowed here"),
@@ -84,7 +90,8 @@ const QList<Explanation>& explanations()
              u"резултатът ще е грешен."_s},
             {p(u"missing terminating [\"'] character"),
              u"Текстът в кавички не е затворен: сложи кавичката и в края му, на същия ред."_s},
-            {p(u"stray '.*' in program|non-ASCII characters are not allowed outside"),
+            {p(u"stray '.*' in program|non-ASCII characters are not allowed outside|extended character .* is not "
+               u"valid in an identifier"),
              u"В програмата има знак, който C++ не разбира (например кирилска буква или „кавички“ от текстов "
              u"редактор) извън кавичките на текст."_s},
             {p(u"expected initializer before|expected '=', ',', ';', 'asm'"),
@@ -99,7 +106,7 @@ const QList<Explanation>& explanations()
             {p(u"no match for 'operator(.+?)'|invalid operands (of types|to binary expression)"),
              u"Тази операция не може да се приложи върху стойности от тези типове: провери дали не смесваш текст с "
              u"число."_s},
-            {p(u"cannot be used as a function|called object type .* is not a function"),
+            {p(u"cannot be used as a function|called object type .* is not a function|no match for call to"),
              u"Това име не е функция, а е извикано като функция: може би променлива и функция носят едно име."_s},
             {p(u"'::main' must return 'int'|'main' must return 'int'"), u"Функцията main трябва да е от тип int."_s},
             {p(u"(\\S+): No such file or directory|'(.+)' file not found"),
@@ -114,6 +121,9 @@ const QList<Explanation>& explanations()
              u"Стойността не се събира в типа, в който я записваш (например дробно число в int)."_s},
             {p(u"array subscript .* is (above|below) array bounds|array index .* is past the end"),
              u"Индексът е извън масива: елементите на масив с n елемента са от 0 до n-1."_s},
+            {p(u"out of memory allocating|virtual memory exhausted|cannot allocate memory"),
+             u"Компилаторът поиска твърде много памет и беше спрян: провери какво включва #include (файл, а не "
+             u"устройство) и дали шаблоните не се разгръщат без край."_s},
             {p(u"#include expects"),
              u"След #include името на файла се пише в <> или в кавички: #include <iostream>."_s},
         };
@@ -176,6 +186,32 @@ void appendLinkerLines(const QByteArray& text, QList<Diagnostic>* diagnostics)
     }
 }
 
+// GCC reports a missing ";" after a declaration at the next token, often the next line's first
+// word; the student has to look at the line before.
+void placeMissingSemicolon(Diagnostic* diagnostic, const QStringList& lines)
+{
+    static const QRegularExpression missing(u"^expected (';'|',' or ';') before"_s);
+    if (diagnostic->line < 2 || diagnostic->line > lines.size() || !missing.match(diagnostic->message).hasMatch())
+        return;
+    const QString& at = lines.at(diagnostic->line - 1);
+    qsizetype firstWord = 0;
+    while (firstWord < at.size() && at.at(firstWord).isSpace())
+        ++firstWord;
+    if (diagnostic->column > firstWord + 1)
+        return;
+    for (int previous = diagnostic->line - 1; previous >= 1; --previous) {
+        const QString text = lines.at(previous - 1);
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        if (end > 0) {
+            diagnostic->line = previous;
+            diagnostic->column = static_cast<int>(end + 1);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 QString explainDiagnostic(const QString& message, const QStringList& notes)
@@ -189,6 +225,23 @@ QString explainDiagnostic(const QString& message, const QStringList& notes)
             return u"Липсва #include <%1> в началото на програмата."_s.arg(name);
         }
     }
+    // GCC names the header only for some names; these are the ones a beginner reaches for.
+    static const QRegularExpression undeclared(u"^'(\\w+)' was not declared in this scope"_s);
+    static const QHash<QString, QString> headers{
+        {u"sqrt"_s, u"cmath"_s},     {u"pow"_s, u"cmath"_s},
+        {u"fabs"_s, u"cmath"_s},     {u"floor"_s, u"cmath"_s},
+        {u"ceil"_s, u"cmath"_s},     {u"round"_s, u"cmath"_s},
+        {u"setw"_s, u"iomanip"_s},   {u"setprecision"_s, u"iomanip"_s},
+        {u"sort"_s, u"algorithm"_s}, {u"reverse"_s, u"algorithm"_s},
+        {u"cout"_s, u"iostream"_s},  {u"cin"_s, u"iostream"_s},
+        {u"endl"_s, u"iostream"_s},  {u"getline"_s, u"string"_s},
+        {u"vector"_s, u"vector"_s},  {u"string"_s, u"string"_s},
+    };
+    if (const QRegularExpressionMatch match = undeclared.match(message); match.hasMatch()) {
+        const auto it = headers.constFind(match.captured(1));
+        if (it != headers.constEnd() && !message.contains(u"did you mean 'std::"_s))
+            return u"„%1“ не е обявено: липсва #include <%2> в началото на програмата."_s.arg(match.captured(1), *it);
+    }
     for (const Explanation& explanation : explanations()) {
         const QRegularExpressionMatch match = explanation.pattern.match(message);
         if (match.hasMatch())
@@ -197,8 +250,9 @@ QString explainDiagnostic(const QString& message, const QStringList& notes)
     return {};
 }
 
-QList<Diagnostic> parseGccDiagnostics(const QByteArray& output, const QString& sourceName)
+QList<Diagnostic> parseGccDiagnostics(const QByteArray& output, const QString& sourceName, const QString& source)
 {
+    const QStringList lines = source.split(u'\n');
     QList<Diagnostic> diagnostics;
     QByteArray rest;
     for (const QByteArray& raw : output.split('\n')) {
@@ -223,13 +277,16 @@ QList<Diagnostic> parseGccDiagnostics(const QByteArray& output, const QString& s
                 }
             }
             diagnostic.explanation = explainDiagnostic(diagnostic.message, notes);
+            placeMissingSemicolon(&diagnostic, lines);
             diagnostics.append(diagnostic);
             // Notes in the student's own file point at the other place that matters (the function
             // being called, the earlier declaration); those in library headers help nobody here.
             for (const QJsonValue& child : children) {
                 Diagnostic note;
-                note.kind = DiagnosticKind::Note;
+                note.kind = kindOf(child.toObject().value(u"kind"_s).toString());
                 note.message = child.toObject().value(u"message"_s).toString();
+                if (note.kind != DiagnosticKind::Note)
+                    note.explanation = explainDiagnostic(note.message);
                 if (positionIn(child.toObject(), sourceName, &note.line, &note.column))
                     diagnostics.append(note);
             }
@@ -239,8 +296,9 @@ QList<Diagnostic> parseGccDiagnostics(const QByteArray& output, const QString& s
     return diagnostics;
 }
 
-QList<Diagnostic> parseClangDiagnostics(const QByteArray& output, const QString& sourceName)
+QList<Diagnostic> parseClangDiagnostics(const QByteArray& output, const QString& sourceName, const QString& source)
 {
+    const QStringList lines = source.split(u'\n');
     static const QRegularExpression line(u"^(.*?):(\\d+):(\\d+): (fatal error|error|warning|note): (.*)$"_s);
     QList<Diagnostic> diagnostics;
     for (const QByteArray& raw : output.split('\n')) {
@@ -265,6 +323,7 @@ QList<Diagnostic> parseClangDiagnostics(const QByteArray& output, const QString&
             diagnostic.column = match.captured(3).toInt();
         }
         diagnostic.explanation = kind == DiagnosticKind::Note ? QString() : explainDiagnostic(diagnostic.message);
+        placeMissingSemicolon(&diagnostic, lines);
         diagnostics.append(diagnostic);
     }
     appendLinkerLines(output, &diagnostics);

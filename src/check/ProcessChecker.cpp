@@ -64,17 +64,19 @@ sandbox::ChildSetup compilerSetup(int niceness)
 }
 
 // Ends a process and its tree, and lets Qt reap it.
-void endProcess(QProcess* process)
+// Ends a process and its tree, and lets Qt reap it. `pid` is the one it was started with (Qt
+// forgets it once the process has ended, but its group and orphans may live on).
+void endProcess(QProcess* process, qint64 pid)
 {
-    if (!process)
-        return;
-    process->disconnect();
-    if (process->state() != QProcess::NotRunning) {
-        sandbox::killTree(process->processId());
-        process->waitForFinished(5'000);
+    if (pid > 0)
+        sandbox::killTree(pid);
+    if (process) {
+        process->disconnect();
+        if (process->state() != QProcess::NotRunning)
+            process->waitForFinished(5'000);
+        process->deleteLater();
     }
-    sandbox::unregisterChild(process->processId());
-    process->deleteLater();
+    sandbox::unregisterChild(pid);
 }
 
 bool writeWhole(const QString& path, const QByteArray& data)
@@ -137,7 +139,7 @@ QString defaultCacheDirectory()
 class ProcessChecker::HeaderBuilder : public QObject {
 public:
     HeaderBuilder(const QString& cacheDirectory) : m_cacheDirectory(cacheDirectory) {}
-    ~HeaderBuilder() override { endProcess(m_process.data()); }
+    ~HeaderBuilder() override { endProcess(m_process.data(), m_pid); }
 
     QString folder(const CompilerInfo& compiler) const
     {
@@ -180,7 +182,8 @@ public:
         arguments << u"-x"_s << u"c++-header"_s << header << u"-o"_s << header + u".gch"_s;
         const QString target = folder(compiler);
         connect(m_process, &QProcess::finished, this, [this, target, header](int code, QProcess::ExitStatus status) {
-            sandbox::unregisterChild(m_process->processId());
+            sandbox::killTree(m_pid);
+            sandbox::unregisterChild(m_pid);
             bool ok = status == QProcess::NormalExit && code == 0;
             if (ok) {
                 QDir().mkpath(target);
@@ -210,8 +213,10 @@ public:
             finishWaiting();
         });
         m_process->start(compiler.path, arguments);
-        if (m_process)
-            sandbox::registerChild(m_process->processId());
+        if (m_process) {
+            m_pid = m_process->processId();
+            sandbox::registerChild(m_pid);
+        }
     }
 
 private:
@@ -224,6 +229,7 @@ private:
 
     QString m_cacheDirectory;
     QPointer<QProcess> m_process;
+    qint64 m_pid = 0;
     std::unique_ptr<QTemporaryDir> m_temporary;
     QList<std::function<void()>> m_waiting;
     bool m_failed = false;
@@ -279,6 +285,7 @@ private:
     sandbox::RunUser m_user;
     std::unique_ptr<QTemporaryDir> m_folder;
     QPointer<QProcess> m_process;
+    qint64 m_pid = 0;
     QTimer m_wall;
     QElapsedTimer m_clock;
     QByteArray m_output;
@@ -432,7 +439,7 @@ void ProcessChecker::Run::compile()
         m_errors += m_process->readAllStandardError();
         if (m_errors.size() > kCompilerOutputCap && m_killReason == KillReason::None) {
             m_killReason = KillReason::Output;
-            sandbox::killTree(m_process->processId());
+            sandbox::killTree(m_pid);
         }
     });
     connect(m_process, &QProcess::finished, this, &Run::compiled);
@@ -443,12 +450,13 @@ void ProcessChecker::Run::compile()
     connect(&m_wall, &QTimer::timeout, this, [this] {
         if (m_process && m_killReason == KillReason::None) {
             m_killReason = KillReason::Time;
-            sandbox::killTree(m_process->processId());
+            sandbox::killTree(m_pid);
         }
     });
     m_process->start(m_compiler.path, arguments);
     if (m_process && m_process->state() != QProcess::NotRunning) {
-        sandbox::registerChild(m_process->processId());
+        m_pid = m_process->processId();
+        sandbox::registerChild(m_pid);
         m_wall.start(kCompileWallMs);
     }
 }
@@ -460,15 +468,15 @@ void ProcessChecker::Run::compiled(int code, QProcess::ExitStatus status)
     if (!m_process)
         return;
     m_errors += m_process->readAllStandardError();
-    const qint64 pid = m_process->processId();
+    const qint64 pid = std::exchange(m_pid, 0);
     sandbox::killTree(pid);
     sandbox::unregisterChild(pid);
     m_process->disconnect();
     m_process->deleteLater();
     m_process.clear();
 
-    m_report.diagnostics =
-        m_compiler.isGcc() ? parseGccDiagnostics(m_errors, kSourceName) : parseClangDiagnostics(m_errors, kSourceName);
+    m_report.diagnostics = m_compiler.isGcc() ? parseGccDiagnostics(m_errors, kSourceName, m_source)
+                                              : parseClangDiagnostics(m_errors, kSourceName, m_source);
     m_report.compiled = m_killReason == KillReason::None && status == QProcess::NormalExit && code == 0
                         && QFileInfo::exists(m_folder->filePath(kProgramName));
     if (!m_report.compiled) {
@@ -485,9 +493,10 @@ void ProcessChecker::Run::compiled(int code, QProcess::ExitStatus status)
                                          u"Компилаторът изведе твърде много съобщения: поправи първите грешки и "
                                          u"провери отново."_s});
         } else if (!hasError) {
-            m_report.diagnostics.append(
-                {0, 0, DiagnosticKind::Error, QString::fromUtf8(m_errors.right(2000)).trimmed(), QString()});
+            const QString message = QString::fromUtf8(m_errors.right(2000)).trimmed();
+            m_report.diagnostics.append({0, 0, DiagnosticKind::Error, message, explainDiagnostic(message)});
         }
+        keepResult();
         done();
         return;
     }
@@ -563,7 +572,7 @@ void ProcessChecker::Run::runCase()
         m_output += m_process->readAllStandardOutput();
         if (m_output.size() > m_options.limits.outputBytes && m_killReason == KillReason::None) {
             m_killReason = KillReason::Output;
-            sandbox::killTree(m_process->processId());
+            sandbox::killTree(m_pid);
         }
     });
     connect(m_process, &QProcess::readyReadStandardError, this, [this] {
@@ -595,14 +604,15 @@ void ProcessChecker::Run::runCase()
     connect(&m_wall, &QTimer::timeout, this, [this] {
         if (m_process && m_killReason == KillReason::None) {
             m_killReason = KillReason::Time;
-            sandbox::killTree(m_process->processId());
+            sandbox::killTree(m_pid);
         }
     });
     m_clock.start();
     m_process->start();
     if (!m_process || m_process->state() == QProcess::NotRunning)
         return;
-    sandbox::registerChild(m_process->processId());
+    m_pid = m_process->processId();
+    sandbox::registerChild(m_pid);
     m_wall.start(m_options.limits.wallMilliseconds());
     QByteArray input = c.input.toUtf8();
     if (!input.isEmpty() && !input.endsWith('\n'))
@@ -618,7 +628,7 @@ void ProcessChecker::Run::caseEnded(int code, QProcess::ExitStatus status)
         return;
     m_output += m_process->readAllStandardOutput();
     m_errors += m_process->readAllStandardError().left(kErrorOutputCap);
-    const qint64 pid = m_process->processId();
+    const qint64 pid = std::exchange(m_pid, 0);
     // Whatever it started and left behind goes with it.
     sandbox::killTree(pid);
     sandbox::unregisterChild(pid);
@@ -686,7 +696,7 @@ void ProcessChecker::Run::shutdown()
 {
     m_over = true;
     m_wall.stop();
-    endProcess(m_process.data());
+    endProcess(m_process.data(), std::exchange(m_pid, 0));
     m_process.clear();
     sandbox::reapAdopted();
     m_folder.reset();

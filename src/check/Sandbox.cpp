@@ -69,9 +69,16 @@ std::map<qint64, ProcInfo> processTable()
         if (fields.size() < 4)
             continue;
         ProcInfo info{fields.at(1).toLongLong(), fields.at(2).toLongLong(), fields.at(3).toLongLong(), 0};
-        struct stat st {};
-        if (::stat(QByteArray("/proc/" + QByteArray::number(static_cast<qlonglong>(pid))).constData(), &st) == 0)
-            info.uid = st.st_uid;
+        // The real user from status: /proc/PID itself belongs to root once a process changed user.
+        QFile status(u"/proc/%1/status"_s.arg(pid));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("Uid:")) {
+                    info.uid = static_cast<uid_t>(line.mid(4).trimmed().split('\t').value(0).toUInt());
+                    break;
+                }
+            }
+        }
         table.emplace(pid, info);
     }
     closedir(proc);
@@ -246,12 +253,17 @@ void adoptOrphans()
 void reapAdopted()
 {
     std::lock_guard lock(registryMutex);
-    for (auto it = adopted().begin(); it != adopted().end();) {
-        const pid_t done = waitpid(static_cast<pid_t>(*it), nullptr, WNOHANG);
-        if (done == static_cast<pid_t>(*it) || (done < 0 && errno == ECHILD))
-            it = adopted().erase(it);
-        else
-            ++it;
+    // They were sent SIGKILL: each ends within moments; wait a little for the slow ones.
+    for (int round = 0; round < 200 && !adopted().empty(); ++round) {
+        for (auto it = adopted().begin(); it != adopted().end();) {
+            const pid_t done = waitpid(static_cast<pid_t>(*it), nullptr, WNOHANG);
+            if (done == static_cast<pid_t>(*it) || (done < 0 && errno == ECHILD))
+                it = adopted().erase(it);
+            else
+                ++it;
+        }
+        if (!adopted().empty())
+            ::usleep(5'000);
     }
 }
 

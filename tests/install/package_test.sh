@@ -47,11 +47,14 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation fonts
         || fail "Depends lacks $needed: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "section is not education"
+# The program check compiles with g++ and contains programs with bubblewrap; the lesson runs without.
+[[ $(dpkg-deb -f "$deb" Recommends) == "g++, bubblewrap" ]] || fail "Recommends is not g++ and bubblewrap"
 
 # --- its files ----------------------------------------------------------------------------------
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 expected=(
+    usr/bin/lesson-check
     usr/bin/lesson-config
     usr/bin/lesson-player
     usr/share/applications/org.example.LessonPlayer.desktop
@@ -64,6 +67,7 @@ expected=(
     usr/share/icons/hicolor/48x48/apps/lesson-player.png
     usr/share/icons/hicolor/64x64/apps/lesson-player.png
     usr/share/icons/hicolor/scalable/apps/lesson-player.svg
+    usr/share/man/man1/lesson-check.1.gz
     usr/share/man/man1/lesson-config.1.gz
     usr/share/man/man1/lesson-player.1.gz
     usr/share/metainfo/org.example.LessonPlayer.metainfo.xml
