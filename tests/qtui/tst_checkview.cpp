@@ -144,6 +144,11 @@ void TestCheckView::wrongAnswerShowsTheLineThenTheFixAllCases()
                  && summary->text() != u"Вярно: %1 от %1 примера"_s.arg(caseCount),
              qPrintable(summary->text()));
     QVERIFY(resultsWindow->windowTitle().endsWith(summary->text()));
+    // Every part of the window is named for a screen reader, and the keyboard starts on the rows.
+    for (QWidget* part : {static_cast<QWidget*>(summary), static_cast<QWidget*>(rows), static_cast<QWidget*>(details)})
+        QVERIFY2(!part->accessibleName().isEmpty() && !part->accessibleDescription().isEmpty(),
+                 qPrintable(part->objectName()));
+    QCOMPARE(QApplication::focusWidget(), rows);
     QCOMPARE(rows->count(), caseCount);
     QVERIFY2(rows->currentItem() && rows->currentItem()->text().contains(u"Грешен отговор, разлика на ред 1"_s),
              qPrintable(rowsOf(*rows).join(u" | "_s)));
