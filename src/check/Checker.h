@@ -24,6 +24,9 @@ public:
     // Ends every process of the running check at once and removes its files; no signal follows.
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
+    // Gets ready for a first check without checking anything (the real checker starts building
+    // its precompiled header in the background); a window may call it when it opens. Optional.
+    virtual void prepare() {}
 
 Q_SIGNALS:
     void progressed(const check::Progress& progress);

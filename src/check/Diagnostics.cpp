@@ -24,9 +24,9 @@ const QList<Explanation>& explanations()
     static const QList<Explanation> table = [] {
         const auto p = [](const char16_t* pattern) { return QRegularExpression(QString::fromUtf16(pattern)); };
         return QList<Explanation>{
-            {p(u"undefined reference to `main'"),
+            {p(u"undefined reference to [`']main'"),
              u"Програмата няма функция main, а всяка програма започва от нея: напиши int main()."_s},
-            {p(u"undefined reference to `([^'(]+)"),
+            {p(u"undefined reference to [`']([^'(]+)"),
              u"Функцията „%1“ е обявена, но никъде не е написано тялото ѝ, или името ѝ е написано различно."_s},
             {p(u"expected ';' (before|after|at end)|expected ',' or ';' before"),
              u"Липсва точка и запетая (;): сложи я в края на предходния израз (често на предишния ред)."_s},

@@ -296,6 +296,9 @@ private:
     bool m_compileStopped = false;
     qsizetype m_caseIndex = 0;
     bool m_over = false;
+    // Shut down and handed to the event loop for deletion: its owner may be gone or running
+    // another check, so it reports nothing more.
+    bool m_retired = false;
 };
 
 void ProcessChecker::Run::begin()
@@ -542,7 +545,8 @@ void ProcessChecker::Run::runCase()
     setup.cpuSeconds = m_options.limits.cpuSeconds;
     setup.addressSpace = qint64(m_options.limits.memoryMiB) << 20;
     setup.fileSize = m_options.limits.fileSizeBytes;
-    setup.processes = m_options.limits.processes;
+    // bwrap sets the process limit inside its namespaces (see bwrapArguments).
+    setup.processes = m_report.sandbox == Sandbox::Bwrap ? 0 : m_options.limits.processes;
     setup.user = m_user;
 
     m_process = new QProcess(this);
@@ -555,7 +559,7 @@ void ProcessChecker::Run::runCase()
         m_process->setProcessEnvironment(environment);
         m_process->setWorkingDirectory(m_folder->path());
         m_process->setProgram(sandbox::bwrapPath());
-        m_process->setArguments(sandbox::bwrapArguments(program));
+        m_process->setArguments(sandbox::bwrapArguments(program, m_options.limits.processes));
     } else {
         // Its own empty folder to work in, the only place the program's user may write to here.
         const QString work = m_folder->filePath(u"work-%1"_s.arg(m_caseIndex + 1));
@@ -689,12 +693,16 @@ void ProcessChecker::Run::done()
     m_over = true;
     // Reported from the event loop, never from inside start() or a process's own signal; a run
     // stopped meanwhile is gone and reports nothing.
-    QTimer::singleShot(0, this, [owner = m_owner] { owner->complete(); });
+    QTimer::singleShot(0, this, [this] {
+        if (!m_retired)
+            m_owner->complete();
+    });
 }
 
 void ProcessChecker::Run::shutdown()
 {
     m_over = true;
+    m_retired = true;
     m_wall.stop();
     endProcess(m_process.data(), std::exchange(m_pid, 0));
     m_process.clear();
@@ -736,6 +744,20 @@ void ProcessChecker::stop()
         return;
     m_run->shutdown();
     retire(std::move(m_run));
+}
+
+void ProcessChecker::prepare()
+{
+    if (m_options.precompiledHeader == CheckerOptions::PrecompiledHeader::Off)
+        return;
+    const std::optional<CompilerInfo> compiler = findCompiler();
+    if (!compiler)
+        return;
+    if (!m_header) {
+        m_header = std::make_unique<HeaderBuilder>(m_options.cacheDirectory.isEmpty() ? defaultCacheDirectory()
+                                                                                      : m_options.cacheDirectory);
+    }
+    m_header->ensure(*compiler, [] {});
 }
 
 bool ProcessChecker::isRunning() const

@@ -47,6 +47,9 @@ public:
     void start(const QString& source, const QList<Case>& cases) override;
     void stop() override;
     bool isRunning() const override;
+    // Starts building the precompiled <iostream> at low priority unless it is there (nothing with
+    // PrecompiledHeader::Off or without g++).
+    void prepare() override;
 
 private:
     class Run;

@@ -170,7 +170,7 @@ QString bwrapPath()
     return path;
 }
 
-QStringList bwrapArguments(const QString& program)
+QStringList bwrapArguments(const QString& program, int processes)
 {
     QStringList arguments{u"--unshare-all"_s, u"--die-with-parent"_s, u"--new-session"_s,
                           u"--clearenv"_s,    u"--ro-bind"_s,         u"/usr"_s,
@@ -189,6 +189,9 @@ QStringList bwrapArguments(const QString& program)
     arguments << u"--ro-bind"_s << program << u"/run/lesson-check/program"_s;
     arguments << u"--chdir"_s << u"/tmp"_s << u"--setenv"_s << u"PATH"_s << u"/usr/bin:/bin"_s << u"--setenv"_s
               << u"HOME"_s << u"/tmp"_s << u"--setenv"_s << u"LANG"_s << u"C.UTF-8"_s;
+    static const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_s);
+    if (processes > 0 && !prlimit.isEmpty())
+        arguments << prlimit << u"--nproc=%1:%1"_s.arg(processes) << u"--"_s;
     arguments << u"/run/lesson-check/program"_s;
     return arguments;
 }

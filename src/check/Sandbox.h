@@ -39,8 +39,10 @@ Sandbox chooseSandbox(bool forceLimited);
 QString bwrapPath();
 // bwrap's arguments that run `program` (a path outside) with nothing of the outside but the
 // system's read-only folders: own namespaces, no network, an empty private /tmp as the current
-// folder, the environment cleared.
-QStringList bwrapArguments(const QString& program);
+// folder, the environment cleared. `processes` > 0 limits the processes inside: the limit is set
+// there (with prlimit), where the count starts afresh; set outside, it would count every process
+// of the user and keep bwrap from starting on a busy desktop.
+QStringList bwrapArguments(const QString& program, int processes = 0);
 
 // Ends the process `pid` started in a session of its own, and everything it started: its group,
 // its session, its descendants and, where this process adopts orphans (the limited sandbox),

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void initTestCase();
     void containment_data();
     void containment();
+    void processLimit_data();
+    void processLimit();
     void stopEndsEverything_data();
     void stopEndsEverything();
 
@@ -185,6 +187,36 @@ void TestContainment::containment()
         QSKIP("the limited sandbox cannot keep a program of the same user out of that user's folders");
     }
     QVERIFY(!QFileInfo::exists(m_home + u"/marker-home"_s));
+}
+
+void TestContainment::processLimit_data()
+{
+    QTest::addColumn<bool>("limited");
+    QTest::newRow("bwrap") << false;
+    QTest::newRow("limited") << true;
+}
+
+// At most 32 processes: the program counts the children it can start (each waits to be ended).
+void TestContainment::processLimit()
+{
+    QFETCH(bool, limited);
+    check::ProcessChecker checker(options(limited));
+    QSignalSpy finished(&checker, &check::Checker::finished);
+    checker.start(u"#include <unistd.h>\n#include <cstdio>\nint main() {\n    int n = 0;\n"
+                  u"    for (int i = 0; i < 200; ++i) {\n        const pid_t p = fork();\n"
+                  u"        if (p == 0) { pause(); _exit(0); }\n        if (p < 0) break;\n        ++n;\n    }\n"
+                  u"    std::printf(\"%d\\n\", n);\n}\n"_s,
+                  {check::Case{u"1"_s, u"1"_s, true, std::nullopt}});
+    QVERIFY(finished.wait(kCompileBoundMs + check::Limits{}.wallMilliseconds() + 15'000));
+    const auto report = finished.at(0).at(0).value<check::Report>();
+    QVERIFY(report.compiled);
+    bool number = false;
+    const int children = report.cases.at(0).receivedOutput.trimmed().toInt(&number);
+    QVERIFY2(number, qPrintable(report.cases.at(0).receivedOutput));
+    QVERIFY2(children < check::Limits{}.processes, qPrintable(QString::number(children)));
+    if (!limited)
+        QVERIFY(children > 0);
+    QVERIFY(QDir(m_temporary).isEmpty());
 }
 
 void TestContainment::stopEndsEverything_data()
