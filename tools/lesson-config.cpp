@@ -6,7 +6,7 @@
 // cannot be written, a file the lesson would refuse), 2 wrong use or a file that cannot be
 // read or written.
 
-#include "ConfigDescription.h"
+#include "package/ConfigDescription.h"
 
 #include "package/LessonPackage.h"
 #include "platform/Directory.h"

@@ -1,8 +1,10 @@
 // Draws the lesson's pictures into content/pictures: the diagrams of the glossary terms and the
-// tasks (g01.jpg to g26.jpg) and the sponsor's emblem (w02.jpg). Every picture fits the box that
-// shows it at the windows' design size: the tasks window's box (220x172) or the lesson window's
-// box (103x144). It is run by hand when a picture changes, not at build
-// time, so that the pictures in the repository stay byte-for-byte what was reviewed:
+// tasks (g01.jpg to g27.jpg) and the sponsor's emblem (w02.jpg). Every picture is drawn for the
+// box that shows it at the windows' design size, the tasks window's box (220x172) or the lesson
+// window's box (103x144), and stored at twice that size, so that the box shows it scaled down and
+// sharp and the full-size window shows it twice as large. It is run by hand when a picture
+// changes, not at build time, so that the pictures in the repository stay byte-for-byte what was
+// reviewed:
 //     make_pictures <repo>/content/pictures
 // It draws only with the DejaVu fonts (Debian's fonts-dejavu-core) and refuses to run without
 // them, so that a machine with other fonts cannot silently produce different pictures.
@@ -252,18 +254,29 @@ void rectangle(QPainter& p, int w, int)
 // 3. The arithmetic operations on the integers 7 and 2.
 void arithmetic(QPainter& p, int w, int)
 {
-    text(p, QRectF(2, 2, w - 4, 30), u"Аритметични\nоперации"_s, sans(11, true));
-    const QString rows[] = {u"7 + 2 = 9"_s, u"7 - 2 = 5"_s, u"7 * 2 = 14"_s, u"7 / 2 = 3"_s, u"7 % 2 = 1"_s};
-    qreal top = 33;
+    title(p, w, 2, 18, u"Аритметични операции"_s, 12);
+    struct Row {
+        QString expression;
+        QString name;
+    };
+    const Row rows[] = {{u"7 + 2 = 9"_s, u"събиране"_s},
+                        {u"7 - 2 = 5"_s, u"изваждане"_s},
+                        {u"7 * 2 = 14"_s, u"умножение"_s},
+                        {u"7 / 2 = 3"_s, u"частно, без дробната част"_s},
+                        {u"7 % 2 = 1"_s, u"остатък"_s}};
+    const qreal rowHeight = 23;
+    qreal top = 24;
     int i = 0;
-    for (const QString& row : rows) {
-        const QRectF r(5, top, w - 10, 19);
+    for (const Row& row : rows) {
+        const QRectF r(8, top, 96, rowHeight);
         box(p, r, i % 2 == 0 ? kBlue : kPaper, 0, kInk, 1);
-        text(p, r, row, mono(13, true));
-        top += 19;
+        text(p, r, row.expression, mono(13, true));
+        text(p, QRectF(r.right() + 6, top, w - r.right() - 10, rowHeight), row.name, sans(10), kInk,
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+        top += rowHeight;
         ++i;
     }
-    text(p, QRectF(0, top + 1, w, 14), u"с цели числа"_s, sans(10), kGreyInk);
+    text(p, QRectF(0, top + 6, w, 16), u"с цели числа 7 и 2"_s, sans(10), kGreyInk);
 }
 
 // 4. Passing by value copies the argument; passing by reference gives it a second name.
@@ -446,30 +459,32 @@ void forLoop(QPainter& p, int w, int h)
     const qreal cx = 70;
     const QRectF init(cx - 32, 36, 64, 18);
     const QRectF test(cx - 40, 62, 80, 30);
-    const QRectF body(cx - 32, 100, 64, 18);
-    const QRectF step(cx - 32, 126, 64, 18);
+    const QRectF body(cx - 32, 104, 64, 18);
+    const QRectF step(cx - 32, 128, 64, 18);
     labelledBox(p, init, u"i = 1"_s, code, kBlue, 0);
     decision(p, test, u"i <= n ?"_s, code);
     labelledBox(p, body, u"s += i"_s, code, kBlue, 0);
     labelledBox(p, step, u"i++"_s, code, kBlue, 0);
     arrow(p, QPointF(cx, init.bottom()), QPointF(cx, test.top()), kInk, 1.2, 5);
     arrow(p, QPointF(cx, test.bottom()), QPointF(cx, body.top()), kInk, 1.2, 5);
-    text(p, QRectF(cx + 3, test.bottom() - 3, 20, 12), u"да"_s, sans(9, true), kGreenInk,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(cx - 24, test.bottom(), 20, 12), u"да"_s, sans(9, true), kGreenInk,
+         Qt::AlignRight | Qt::AlignVCenter);
     arrow(p, QPointF(cx, body.bottom()), QPointF(cx, step.top()), kInk, 1.2, 5);
     arrow(p,
           {QPointF(cx, step.bottom()), QPointF(cx, step.bottom() + 6), QPointF(14, step.bottom() + 6),
            QPointF(14, test.center().y()), QPointF(test.left(), test.center().y())},
           kInk, 1.2, 5);
-    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(150, test.center().y()), QPointF(150, h - 22)}, kInk,
-          1.2, 5);
-    text(p, QRectF(test.right() + 1, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed,
+    const qreal exitX = 176;
+    arrow(p, {QPointF(test.right(), test.center().y()), QPointF(exitX, test.center().y()), QPointF(exitX, h - 22)},
+          kInk, 1.2, 5);
+    text(p, QRectF(test.right() + 3, test.center().y() - 14, 20, 12), u"не"_s, sans(9, true), kRed,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(112, h - 20, 104, 16), u"след цикъла"_s, sans(10, true), kInk);
+    text(p, QRectF(exitX - 52, h - 20, 96, 16), u"след цикъла"_s, sans(10, true), kInk);
     // What each block is.
     text(p, QRectF(init.right() + 6, init.top(), 100, init.height()), u"инициализация"_s, note, kGreyInk,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(154, test.center().y() + 2, 66, 14), u"условие"_s, note, kGreyInk, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(test.right() + 3, test.center().y() + 2, exitX - test.right() - 5, 14), u"условие"_s, note, kGreyInk,
+         Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(body.right() + 6, body.top(), 70, body.height()), u"тяло"_s, note, kGreyInk,
          Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(step.right() + 6, step.top(), 70, step.height()), u"промяна"_s, note, kGreyInk,
@@ -589,20 +604,21 @@ void hanoi(QPainter& p, int w, int)
         const QRectF r(pegs[0] - widths[d] / 2, baseY - 16 * (d + 1), widths[d], 15);
         box(p, r, discColours[d], 5, kInk, 1);
     }
-    const QString names[] = {u"A"_s, u"B"_s, u"C"_s};
+    // The pegs are numbered as the moves name them: 1->3 moves the top disc of peg 1 to peg 3.
+    const QString roles[] = {u"начална"_s, u"помощна"_s, u"целева"_s};
     for (int i = 0; i < 3; ++i) {
-        text(p, QRectF(pegs[i] - 34, baseY + 8, 68, 16), names[i], sans(13, true), kInk);
-        text(p, QRectF(pegs[i] - 34, baseY + 24, 68, 14), u"кула %1"_s.arg(i + 1), sans(10), kGreyInk);
+        text(p, QRectF(pegs[i] - 34, baseY + 8, 68, 16), QString::number(i + 1), sans(14, true), kInk);
+        text(p, QRectF(pegs[i] - 34, baseY + 24, 68, 14), roles[i], sans(10), kGreyInk);
     }
     curvedArrow(p, QPointF(pegs[0] + 6, 46), QPointF(pegs[1], 8), QPointF(pegs[2] - 6, 46), kRed, 1.8, 7);
     text(p, QRectF(pegs[1] - 40, 30, 80, 14), u"n = 3"_s, sans(10, true), kRed);
 }
 
 // 13. Four queens on a 4x4 board, none attacking another.
-void queens(QPainter& p, int, int)
+void queens(QPainter& p, int w, int)
 {
     const qreal cell = 36;
-    const qreal left = 22;
+    const qreal left = (w - 4 * cell) / 2 + 11;
     const qreal top = 22;
     const int columns[] = {1, 3, 0, 2};
     QFont queen(kSans);
@@ -708,35 +724,37 @@ void reverseArray(QPainter& p, int w, int)
     text(p, QRectF(0, secondTop + 26, w, 16), u"i = 0, 1, 2 (докато i < n / 2)"_s, mono(9, true), kInk);
 }
 
-// 16. A program of two files using a module of two files; the header has an include guard.
+// 16. A program file using a module of two files: the header declares, the source defines.
 void modules(QPainter& p, int w, int)
 {
     title(p, w, 1, 15, u"Модул в програма на C++"_s, 11);
-    const QFont code = mono(9);
-    const qreal line = 10;
+    const QFont code = mono(10);
+    const qreal line = 13;
     auto file = [&](qreal top, const QString& name, const QString& role, const QStringList& lines, const QColor& fill) {
-        const QRectF r(4, top, w - 8, 13 + line * static_cast<qreal>(lines.size()) + 3);
+        const QRectF r(4, top, w - 8, 15 + line * static_cast<qreal>(lines.size()) + 4);
         box(p, r, fill, 4, kInk, 1);
-        textAt(p, QPointF(r.left() + 5, r.top() + 1), name, mono(10, true), kInk);
-        text(p, QRectF(r.left(), r.top() + 1, r.width() - 26, 13), role, sans(9, true), kGreenInk,
+        textAt(p, QPointF(r.left() + 5, r.top() + 2), name, mono(11, true), kInk);
+        text(p, QRectF(r.left(), r.top() + 2, r.width() - 26, 14), role, sans(10, true), kGreenInk,
              Qt::AlignRight | Qt::AlignVCenter);
         for (int i = 0; i < lines.size(); ++i)
-            textAt(p, QPointF(r.left() + 8, r.top() + 13 + line * i), lines.at(i), code, kInk);
+            textAt(p, QPointF(r.left() + 6, r.top() + 16 + line * i), lines.at(i), code, kInk);
         return r;
     };
-    const QRectF header = file(
-        18, u"figuri.h"_s, u"интерфейс"_s,
-        {u"#ifndef FIGURI_H"_s, u"#define FIGURI_H"_s, u"double lice(double a, double b);"_s, u"#endif"_s}, kYellow);
+    const QRectF header = file(18, u"figuri.h"_s, u"интерфейс"_s, {u"double lice(double a, double b);"_s}, kYellow);
     const QRectF source =
         file(header.bottom() + 4, u"figuri.cpp"_s, u"реализация"_s,
              {u"#include \"figuri.h\""_s, u"double lice(double a, double b)"_s, u"{ return a * b; }"_s}, kBlue);
     const QRectF user = file(source.bottom() + 4, u"main.cpp"_s, u"ползва модула"_s,
                              {u"#include \"figuri.h\""_s, u"cout << lice(3, 5);"_s}, kBlue);
     // The two #include lines point back to the header.
-    const qreal x = w - 14;
-    arrow(p, {QPointF(130, source.top() + 18), QPointF(x, source.top() + 18), QPointF(x, header.bottom() + 1)}, kRed,
-          1.3, 5);
-    arrow(p, {QPointF(130, user.top() + 18), QPointF(x - 8, user.top() + 18), QPointF(x - 8, header.bottom() + 1)},
+    const qreal x = w - 9;
+    const qreal includeY = 16 + line / 2;
+    arrow(p,
+          {QPointF(132, source.top() + includeY), QPointF(x, source.top() + includeY), QPointF(x, header.bottom() + 1)},
+          kRed, 1.3, 5);
+    arrow(p,
+          {QPointF(132, user.top() + includeY), QPointF(x - 6, user.top() + includeY),
+           QPointF(x - 6, header.bottom() + 1)},
           kRed, 1.3, 5);
 }
 
@@ -757,19 +775,23 @@ void functionParts(QPainter& p, int w, int h)
         textAt(p, QPointF(left, top + i * line), lines.at(i), code, i == 3 ? kRed : kInk);
 
     // Underlines of the parts of the heading, with their names above.
+    // Each name stands above its underline, and its leader drops straight down, so that no
+    // leader crosses another name.
     auto part = [&](int from, int to, qreal labelTop, const QString& name, qreal labelCentre, const QColor& colour) {
         const qreal x0 = left + from * charWidth;
         const qreal x1 = left + to * charWidth;
         p.setPen(QPen(colour, 2));
         p.drawLine(QPointF(x0 + 1, top - 3), QPointF(x1 - 1, top - 3));
         const qreal labelWidth = textWidth(name, label) + 6;
-        text(p, QRectF(labelCentre - labelWidth / 2, labelTop, labelWidth, 12), name, label, colour);
+        const qreal labelLeft = std::max<qreal>(4, labelCentre - labelWidth / 2);
+        text(p, QRectF(labelLeft, labelTop, labelWidth, 12), name, label, colour);
+        const qreal leaderX = std::clamp((x0 + x1) / 2, labelLeft + 3, labelLeft + labelWidth - 3);
         p.setPen(QPen(colour, 1));
-        p.drawLine(QPointF(labelCentre, labelTop + 12), QPointF((x0 + x1) / 2, top - 4));
+        p.drawLine(QPointF(leaderX, labelTop + 12), QPointF(leaderX, top - 4));
     };
-    part(0, 3, 18, u"тип на връщаната стойност"_s, textWidth(u"тип на връщаната стойност"_s, label) / 2 + 6, kGreenInk);
+    part(0, 3, 18, u"тип на връщаната стойност"_s, 0, kGreenInk);
     part(4, 8, 34, u"име"_s, left + 6 * charWidth, QColor(30, 110, 190));
-    part(8, 22, 34, u"параметри"_s, left + 16 * charWidth, kRed);
+    part(8, 22, 34, u"параметри"_s, left + 15 * charWidth, kRed);
     const qreal side = left + charWidth * 22 + 6;
     text(p, QRectF(side, top, w - side, line), u"заглавие"_s, label, kInk, Qt::AlignLeft | Qt::AlignVCenter);
     // The body: a bracket beside lines 2 to 5.
@@ -788,23 +810,25 @@ void functionParts(QPainter& p, int w, int h)
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-// 18. A few library functions and the headers that declare them.
+// 18. Library functions by header file.
 void libraryFunctions(QPainter& p, int w, int)
 {
-    text(p, QRectF(2, 2, w - 4, 28), u"Библиотечни\nфункции"_s, sans(10, true));
-    const QFont head = mono(11, true);
-    const QFont code = mono(11);
-    auto group = [&](qreal top, const QString& header, const QStringList& names) {
-        box(p, QRectF(4, top, w - 8, 16), kYellow, 0, kInk, 1);
-        text(p, QRectF(4, top, w - 8, 16), header, head, kInk);
-        const QRectF list(4, top + 16, w - 8, 13.0 * static_cast<qreal>(names.size()) + 4);
+    title(p, w, 2, 18, u"Библиотечни функции"_s, 12);
+    const QFont head = mono(12, true);
+    const QFont code = mono(12);
+    auto group = [&](qreal left, qreal width, const QString& header, const QStringList& names) {
+        const qreal top = 28;
+        box(p, QRectF(left, top, width, 20), kYellow, 0, kInk, 1);
+        text(p, QRectF(left, top, width, 20), header, head, kInk);
+        const QRectF list(left, top + 20, width, 17.0 * static_cast<qreal>(names.size()) + 6);
         box(p, list, kPaper, 0, kInk, 1);
         for (int i = 0; i < names.size(); ++i)
-            textAt(p, QPointF(10, top + 17 + 13 * i), names.at(i), code, kInk);
-        return list.bottom();
+            textAt(p, QPointF(left + 7, top + 23 + 17 * i), names.at(i), code, kInk);
     };
-    const qreal next = group(31, u"<cmath>"_s, {u"sqrt(x)"_s, u"pow(x, y)"_s, u"fabs(x)"_s});
-    group(next + 4, u"<cstdlib>"_s, {u"abs(n)"_s, u"rand()"_s});
+    group(8, 100, u"<cmath>"_s, {u"sqrt(x)"_s, u"pow(x, y)"_s, u"fabs(x)"_s});
+    group(116, 96, u"<cstdlib>"_s, {u"abs(n)"_s, u"rand()"_s});
+    text(p, QRectF(4, 112, w - 8, 16), u"#include <cmath>"_s, mono(11, true), kGreenInk);
+    text(p, QRectF(4, 132, w - 8, 34), u"sqrt(16.0) връща 4\npow(2.0, 10) връща 1024"_s, sans(10), kInk);
 }
 
 // The sponsor's emblem: a rising sun over a horizon, framed by braces, above the foundation's name.
@@ -903,30 +927,31 @@ void prototype(QPainter& p, int w, int)
     const QFont code = mono(10, true);
     const qreal line = 13;
     const qreal left = 10;
-    auto block = [&](qreal top, const QStringList& lines, const QColor& fill) {
-        const QRectF r(left - 6, top, 150, line * static_cast<qreal>(lines.size()) + 6);
+    auto block = [&](qreal top, const QStringList& lines, const QColor& fill, qreal width) {
+        const QRectF r(left - 6, top, width, line * static_cast<qreal>(lines.size()) + 6);
         box(p, r, fill, 3, kInk, 1);
         for (int i = 0; i < lines.size(); ++i)
             textAt(p, QPointF(left, top + 3 + i * line), lines.at(i), code);
         return r;
     };
-    const QRectF proto = block(22, {u"int sbor(int a, int b);"_s}, kYellow);
+    const QRectF proto = block(22, {u"int sbor(int a, int b);"_s}, kYellow, 150);
     const QRectF main =
-        block(proto.bottom() + 8, {u"int main()"_s, u"{"_s, u"  cout << sbor(2, 3);"_s, u"}"_s}, kPaper);
-    const QRectF def = block(main.bottom() + 8, {u"int sbor(int a, int b)"_s, u"{ return a + b; }"_s}, kBlue);
-    const qreal note = 158;
+        block(proto.bottom() + 8, {u"int main()"_s, u"{"_s, u"  cout << sbor(2, 3);"_s, u"}"_s}, kPaper, 144);
+    const QRectF def = block(main.bottom() + 8, {u"int sbor(int a, int b)"_s, u"{ return a + b; }"_s}, kBlue, 142);
+    // The call's arrow runs up between the blocks and the notes.
+    const qreal lane = proto.right() + 3;
+    const qreal note = lane + 5;
     text(p, QRectF(note, proto.top(), w - note - 2, proto.height()), u"прототип"_s, sans(9, true), kRed,
          Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(note, main.top(), w - note - 2, main.height()), u"извикване"_s, sans(9), kInk,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(note, def.top(), w - note - 2, def.height()), u"дефиниция"_s, sans(9, true), QColor(30, 110, 190),
-         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(def.right() + 4, def.top(), w - def.right() - 6, def.height()), u"дефиниция"_s, sans(9, true),
+         QColor(30, 110, 190), Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(2, def.bottom() + 3, w - 4, 14), u"прототип = заглавие и ; без тяло"_s, sans(9, true), kInk);
     // The call is checked against the prototype.
     arrow(p,
-          {QPointF(main.right() - 8, main.top() + 3 + 2.5 * line),
-           QPointF(main.right() + 4, main.top() + 3 + 2.5 * line), QPointF(main.right() + 4, proto.center().y()),
-           QPointF(proto.right() + 1, proto.center().y())},
+          {QPointF(main.right() - 8, main.top() + 3 + 2.5 * line), QPointF(lane, main.top() + 3 + 2.5 * line),
+           QPointF(lane, proto.center().y()), QPointF(proto.right() + 1, proto.center().y())},
           kRed, 1.3, 5);
 }
 
@@ -947,7 +972,7 @@ void defaultArgument(QPainter& p, int w, int)
     text(p, QRectF(4, 132, w - 8, 36), u"без втори аргумент\nn получава 2"_s, sans(10, true), kInk);
 }
 
-// 23. One name, two functions: the number of arguments chooses.
+// 23. One name, two functions: the number and types of the arguments choose.
 void overloading(QPainter& p, int w, int)
 {
     title(p, w, 1, 15, u"Едно име – две функции"_s, 11);
@@ -970,8 +995,8 @@ void overloading(QPainter& p, int w, int)
     text(p, QRectF(w / 2.0, 106, w / 2.0 - 2, 14), u"perimeter(a, b, c)"_s, mono(9, true), kInk);
     text(p, QRectF(2, 120, w / 2.0 - 2, 14), u"2 аргумента"_s, sans(9), kGreyInk);
     text(p, QRectF(w / 2.0, 120, w / 2.0 - 2, 14), u"3 аргумента"_s, sans(9), kGreyInk);
-    text(p, QRectF(4, 138, w - 8, 30), u"компилаторът избира функцията\nпо броя на аргументите"_s, sans(10, true),
-         kInk);
+    text(p, QRectF(4, 138, w - 8, 30), u"компилаторът избира функцията по\nброя и типовете на аргументите"_s,
+         sans(10, true), kInk);
 }
 
 // 24. A vector passed as a constant reference: one vector, no copy, read only.
@@ -1023,21 +1048,66 @@ void pascalTriangle(QPainter& p, int w, int h)
     text(p, QRectF(0, h - 16, w, 14), u"10 = 4 + 6"_s, mono(10, true), kGreenInk);
 }
 
-// 26. A function handed to another function as an argument.
+// 26. A pointer to a function as a parameter: what each part of its declaration says, and the
+// two calls of task 20.
 void functionArgument(QPainter& p, int w, int)
 {
-    title(p, w, 1, 15, u"Функция като аргумент"_s, 11);
+    title(p, w, 1, 16, u"Указател към функция"_s, 12);
     const QFont code = mono(10, true);
-    text(p, QRectF(0, 20, w, 14), u"sumOf(n, f) = f(1) + ... + f(n)"_s, mono(10, true), kGreenInk);
-    auto row = [&](qreal top, const QString& call, const QString& terms, const QString& value, const QColor& fill) {
-        box(p, QRectF(6, top, w - 12, 50), fill, 4, kInk, 1);
+    // The parameter, split into its three parts.
+    const QString parts[] = {u"long long"_s, u"(*f)"_s, u"(long long)"_s};
+    const QString notes[] = {u"връща"_s, u"f сочи\nфункция"_s, u"получава"_s};
+    const QColor fills[] = {kBlue, kYellow, kGreen};
+    const qreal pad = 4;
+    const qreal gap = 5;
+    qreal total = 2 * gap;
+    for (const QString& part : parts)
+        total += textWidth(part, code) + 2 * pad;
+    qreal x = (w - total) / 2;
+    const qreal partsTop = 24;
+    for (int i = 0; i < 3; ++i) {
+        const qreal width = textWidth(parts[i], code) + 2 * pad;
+        const QRectF r(x, partsTop, width, 18);
+        box(p, r, fills[i], 2, kInk, 1);
+        text(p, r, parts[i], code);
+        text(p, QRectF(x - 16, partsTop + 19, width + 32, 26), notes[i], sans(9, true), kRed,
+             Qt::AlignHCenter | Qt::AlignTop);
+        x += width + gap;
+    }
+    auto row = [&](qreal top, const QString& call, const QString& value, const QColor& fill) {
+        box(p, QRectF(6, top, w - 12, 38), fill, 4, kInk, 1);
         textAt(p, QPointF(12, top + 4), call, code);
-        textAt(p, QPointF(12, top + 19), terms, mono(9), kInk);
-        textAt(p, QPointF(12, top + 33), value, code, kRed);
+        textAt(p, QPointF(12, top + 20), value, code, kRed);
     };
-    row(42, u"sumOf(3, square)"_s, u"square(1) + square(2) + square(3)"_s, u"= 1 + 4 + 9 = 14"_s, kBlue);
-    row(100, u"sumOf(3, cube)"_s, u"cube(1) + cube(2) + cube(3)"_s, u"= 1 + 8 + 27 = 36"_s, kYellow);
-    text(p, QRectF(0, 154, w, 14), u"f е square, после cube"_s, sans(9, true), kGreyInk);
+    row(70, u"sumOf(3, square): f е square"_s, u"1 + 4 + 9 = 14"_s, kBlue);
+    row(114, u"sumOf(3, cube): f е cube"_s, u"1 + 8 + 27 = 36"_s, kYellow);
+    text(p, QRectF(0, 154, w, 14), u"името без скоби: square, не square()"_s, sans(9, true), kInk);
+}
+
+// 27. An array parameter is not a copy: the function works on the caller's array, and const
+// forbids changes.
+void arrayParameter(QPainter& p, int w, int)
+{
+    title(p, w, 1, 16, u"Масив като параметър"_s, 12);
+    text(p, QRectF(0, 19, w, 14), u"void doubleAll(int a[], int n)"_s, mono(10, true), kGreenInk);
+    const int before[] = {3, 1, 5, 2};
+    const qreal cell = 28;
+    const qreal left = 92;
+    auto row = [&](qreal top, const QString& label, int factor, const QColor& fill) {
+        text(p, QRectF(2, top, left - 8, 22), label, sans(10, true), kInk, Qt::AlignRight | Qt::AlignVCenter);
+        for (int i = 0; i < 4; ++i) {
+            const QRectF r(left + i * cell, top, cell, 22);
+            box(p, r, fill, 0, kInk, 1);
+            text(p, r, QString::number(before[i] * factor), mono(12, true));
+        }
+    };
+    row(46, u"m преди"_s, 1, kBlue);
+    for (int i = 0; i < 4; ++i)
+        text(p, QRectF(left + i * cell, 35, cell, 11), QString::number(i), sans(8), kGreyInk);
+    text(p, QRectF(0, 72, w, 14), u"doubleAll(m, 4);"_s, mono(10, true), kInk);
+    row(90, u"m след"_s, 2, kYellow);
+    text(p, QRectF(4, 116, w - 8, 28), u"a е същият масив m, не копие:\nпромените остават"_s, sans(9, true), kRed);
+    text(p, QRectF(0, 148, w, 16), u"const int a[] – само за четене"_s, sans(10, true), kInk);
 }
 
 struct Picture {
@@ -1047,13 +1117,18 @@ struct Picture {
     std::function<void(QPainter&, int, int)> draw;
 };
 
+// Pictures are drawn at twice the size of their box: the box shows them scaled down and sharp,
+// and the full-size window shows every line and letter twice as large.
+constexpr int kScale = 2;
+
 QImage render(const Picture& picture)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    QImage image(picture.width * kScale, picture.height * kScale, QImage::Format_RGB32);
     image.fill(kPaper);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(kScale, kScale);
     picture.draw(p, picture.width, picture.height);
     frame(p, picture.width, picture.height);
     p.end();
@@ -1088,11 +1163,11 @@ int main(int argc, char** argv)
 
     // Each picture is drawn for the box that shows it, so that it reads there without a click:
     // 220x172 for the tasks window's box (terms and tasks), 103x144 for the lesson window's box
-    // (the sponsor's emblem). Pictures that fill their box still open in the full-size window.
+    // (the sponsor's emblem); render() stores it at twice that size.
     const Picture pictures[] = {
         {u"g01.jpg"_s, 220, 172, callStack},
         {u"g02.jpg"_s, 220, 172, rectangle},
-        {u"g03.jpg"_s, 103, 144, arithmetic},
+        {u"g03.jpg"_s, 220, 172, arithmetic},
         {u"g04.jpg"_s, 220, 172, valueAndReference},
         {u"g05.jpg"_s, 220, 172, swapByReference},
         {u"g06.jpg"_s, 220, 172, callTree},
@@ -1102,12 +1177,12 @@ int main(int argc, char** argv)
         {u"g10.jpg"_s, 220, 172, scope},
         {u"g11.jpg"_s, 220, 172, binarySearch},
         {u"g12.jpg"_s, 220, 172, hanoi},
-        {u"g13.jpg"_s, 172, 172, queens},
+        {u"g13.jpg"_s, 220, 172, queens},
         {u"g14.jpg"_s, 220, 172, longAddition},
         {u"g15.jpg"_s, 220, 172, reverseArray},
         {u"g16.jpg"_s, 220, 172, modules},
         {u"g17.jpg"_s, 220, 172, functionParts},
-        {u"g18.jpg"_s, 103, 144, libraryFunctions},
+        {u"g18.jpg"_s, 220, 172, libraryFunctions},
         {u"g19.jpg"_s, 220, 172, parametersAndArguments},
         {u"g20.jpg"_s, 220, 172, returnValue},
         {u"g21.jpg"_s, 220, 172, prototype},
@@ -1116,6 +1191,7 @@ int main(int argc, char** argv)
         {u"g24.jpg"_s, 220, 172, vectorByReference},
         {u"g25.jpg"_s, 220, 172, pascalTriangle},
         {u"g26.jpg"_s, 220, 172, functionArgument},
+        {u"g27.jpg"_s, 220, 172, arrayParameter},
         {u"w02.jpg"_s, 103, 144, sponsor},
     };
     QTextStream log(stdout);
@@ -1125,7 +1201,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
-        log << path << u' ' << picture.width << u'x' << picture.height << Qt::endl;
+        log << path << u' ' << picture.width * kScale << u'x' << picture.height * kScale << Qt::endl;
     }
     return 0;
 }

@@ -155,6 +155,8 @@ AppearanceWindow::AppearanceWindow(lesson::LessonWindow& lesson, tasks::TasksWin
     m_mnu_Otkaz = &m_form.addMenu(u"mnu_Otkaz"_s, -1, u"Отказ"_s);
     m_mnu_zapis->setAccessibleDescription(u"Прилага цветовете, шрифта и размера към прозорците на урока и затваря"_s);
     m_mnu_Otkaz->setAccessibleDescription(u"Затваря, без да променя прозорците на урока"_s);
+    m_mnu_zapis->setMnemonic(u'З');
+    m_mnu_Otkaz->setMnemonic(u'О');
     m_mnu_zapis->onClick = [this] { mnu_zapis_Click(); };
     m_mnu_Otkaz->onClick = [this] { mnu_Otkaz_Click(); };
 

@@ -258,9 +258,16 @@ void TextBox::setText(const QString& text)
     if (m_text == text)
         return;
     m_text = text;
+    m_shownPosition = -1;
     changed(Property::Text);
     if (onChange)
         onChange();
+}
+
+void TextBox::showPosition(int position)
+{
+    m_shownPosition = position;
+    changed(Property::ShownPosition);
 }
 
 void TextBox::setLocked(bool locked)
@@ -314,6 +321,14 @@ void Label::userClicked()
 PictureBox::PictureBox(Form& form, QString name, int index)
     : Control(form, ControlKind::PictureBox, std::move(name), index)
 {
+}
+
+void PictureBox::setFit(PictureFit fit)
+{
+    if (m_fit == fit)
+        return;
+    m_fit = fit;
+    changed(Property::Fit);
 }
 
 void PictureBox::setPicture(const QString& source)

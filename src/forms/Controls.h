@@ -50,6 +50,8 @@ enum class Property {
     Interval,
     Accessibility,
     Selection,  // a text box's marked line
+    ShownPosition,  // a text box asks its view to bring a place of its text into sight
+    Fit,            // how a picture box fits its picture
 };
 
 enum class ControlKind { ListBox, TextBox, Label, PictureBox, Shape, Timer, Slider, OptionButton };
@@ -195,6 +197,10 @@ public:
     bool isLocked() const { return m_locked; }
     void setLocked(bool locked);
     bool isMultiLine() const { return m_multiLine; }
+    // A place in the text (a character position) that the view brings to the top of the box when
+    // the box cannot show the whole text; -1 for none. Setting the text clears it.
+    int shownPosition() const { return m_shownPosition; }
+    void showPosition(int position);
 
     // Puts the cursor on line `line` (1-based) of the text and selects that line, so that the
     // student sees where a message points; past the last line, the last. Every call is told to
@@ -212,6 +218,7 @@ private:
     bool m_locked = false;
     bool m_multiLine;
     int m_markedLine = 0;
+    int m_shownPosition = -1;
 };
 
 class Label final : public Control {
@@ -221,15 +228,27 @@ public:
     void setCaption(const QString& caption);
     void userClicked();
     std::function<void()> onClick;
+    // A status line: a screen reader is told each new caption as it appears, wherever the focus is.
+    bool isLive() const { return m_live; }
+    void setLive(bool live) { m_live = live; }
 
 private:
     QString m_caption;
+    bool m_live = false;
 };
 
-// Shows a picture at its natural size from the top left corner, cut off at the box's edges.
+// How a picture box shows a picture of another size than its own.
+enum class PictureFit {
+    Natural,  // at its natural size from the top left corner, cut off at the box's edges
+    Shrink,   // a larger picture scaled down, smoothly and whole, into the box; a smaller one natural
+    Fill,     // scaled up or down, smoothly and whole, to fill the box with its proportions kept
+};
+
 class PictureBox final : public Control {
 public:
     PictureBox(Form& form, QString name, int index);
+    PictureFit fit() const { return m_fit; }
+    void setFit(PictureFit fit);
     // The picture's resource; empty for none.
     const QString& picture() const { return m_picture; }
     void setPicture(const QString& source);
@@ -240,6 +259,7 @@ public:
 
 private:
     QString m_picture;
+    PictureFit m_fit = PictureFit::Natural;
 };
 
 // A filled rectangle; its back colour is the fill.

@@ -47,6 +47,14 @@ void MenuItem::setVisible(bool visible)
     changed();
 }
 
+void MenuItem::setMnemonic(QChar letter)
+{
+    if (m_mnemonic == letter)
+        return;
+    m_mnemonic = letter;
+    changed();
+}
+
 bool MenuItem::isAvailable() const
 {
     for (const MenuItem* item = this; item; item = item->m_parent) {

@@ -30,6 +30,10 @@ public:
     void setEnabled(bool enabled);
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
+    // The access key: a letter of the caption that a view underlines and that chooses the entry
+    // with Alt (on the bar) or alone (in an open menu). Null for none.
+    QChar mnemonic() const { return m_mnemonic; }
+    void setMnemonic(QChar letter);
     // Enabled and visible, and so is every menu it sits in.
     bool isAvailable() const;
 
@@ -61,6 +65,7 @@ private:
     QStringList m_shortcuts;
     bool m_enabled = true;
     bool m_visible = true;
+    QChar m_mnemonic;
     std::vector<std::unique_ptr<MenuItem>> m_children;
 };
 
@@ -99,6 +104,11 @@ public:
     void userResized(int width, int height);
     bool isResizable() const { return m_resizable; }
     void setResizable(bool resizable) { m_resizable = resizable; }
+    // A main window: when its window is first made, the view gives it the largest client size
+    // with the design's proportions that suits the screen (never smaller than the design size),
+    // as a resize.
+    bool fitsScreenAtOpening() const { return m_fitsScreen; }
+    void setFitsScreenAtOpening(bool fits) { m_fitsScreen = fits; }
 
     Colour backColour() const { return m_backColour; }
     void setBackColour(Colour colour);
@@ -165,6 +175,7 @@ private:
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     bool m_resizable = true;
+    bool m_fitsScreen = false;
     Colour m_backColour = rgb(240, 240, 240);
     QString m_fontName = QStringLiteral("Times New Roman");
     double m_fontSize = 12;

@@ -40,10 +40,14 @@ void LessonWindow::Build_Layout_Table()
     Layout_Last[13] = 0;
     Layout_Last[14] = 1;
 
-    const auto sw = static_cast<float>(m_form.clientWidth());
-    const auto sh = static_cast<float>(m_form.clientHeight());
+    // Each control is measured against its own window's client area (both at their design sizes
+    // here), so that each window lays out on its own size: two windows of different sizes must
+    // not put a control out of its window's reach.
     const auto controls = layoutControls();
     for (size_t row = 0; row < controls.size(); ++row) {
+        const forms::Form& window = controls[row]->form();
+        const auto sw = static_cast<float>(window.clientWidth());
+        const auto sh = static_cast<float>(window.clientHeight());
         const forms::Rect& r = controls[row]->geometry();
         Layout_Table[row] = {sw / static_cast<float>(r.left), sh / static_cast<float>(r.top),
                              sw / static_cast<float>(r.width), sh / static_cast<float>(r.height)};
@@ -55,16 +59,31 @@ void LessonWindow::Build_Layout_Table()
     measureProgressBar(Strip_Row + 2);
 }
 
-void LessonWindow::Form_Resize()
+void LessonWindow::moveLaidOutControls(const forms::Form& window)
 {
-    const auto sw = static_cast<float>(m_form.clientWidth());
-    const auto sh = static_cast<float>(m_form.clientHeight());
+    // Before the table is built there are no proportions to keep.
+    if (Layout_Table[0][0] == 0)
+        return;
+    const auto sw = static_cast<float>(window.clientWidth());
+    const auto sh = static_cast<float>(window.clientHeight());
     const auto controls = layoutControls();
     for (size_t row = 0; row < controls.size(); ++row) {
+        if (&controls[row]->form() != &window)
+            continue;
         const auto& t = Layout_Table[row];
         controls[row]->setGeometry(
             {design::whole(sw / t[0]), design::whole(sh / t[1]), design::whole(sw / t[2]), design::whole(sh / t[3])});
     }
+}
+
+void LessonWindow::layOutTasksWindow()
+{
+    moveLaidOutControls(m_tasks.form());
+}
+
+void LessonWindow::Form_Resize()
+{
+    moveLaidOutControls(m_form);
 
     // The bars show the clock, not their laid-out rectangles: measure them again at the new size
     // and bring back what they showed, the running point's seconds used and the points covered.

@@ -50,6 +50,7 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     m_form.setBackColour(design::WindowBack);
     m_form.setFont(design::fontName(), 12);
     m_form.setAccessibleDescription(u"Тема, план и съдържание на урока"_s);
+    m_form.setFitsScreenAtOpening(true);
 
     auto& topicCaption = m_form.add<forms::Label>(u"Label_U"_s, 3);
     topicCaption.setGeometry({100, 165, 735, 420});
@@ -87,6 +88,8 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     picture.setAccessibleName(u"Изображение към точката"_s);
     picture.setBackColour(design::WindowBack);
     picture.setTabIndex(2);
+    // The pictures are drawn larger than the box, for the full-size view; the box shows them whole.
+    picture.setFit(forms::PictureFit::Shrink);
     m_Picture_Ur = &picture;
 
     auto& pointText = m_form.add<forms::TextBox>(u"Text_U"_s, 1);
@@ -176,6 +179,18 @@ LessonWindow::LessonWindow(package::LessonPackage& package, tasks::TasksWindow& 
     const char16_t* authors[] = {u"Спонсор", u"Автор на урока", u"За програмата"};
     for (int i = 1; i <= 3; ++i)
         m_awtori[static_cast<size_t>(i)] = &m_awtor0->addChild(u"awtori"_s, i, QString::fromUtf16(authors[i - 1]));
+
+    // The access keys of every menu, in this one table: a letter of the caption, unique on the
+    // bar and within each menu (the information menu is also the window's pop-up).
+    const std::pair<forms::MenuItem*, char16_t> accessKeys[] = {
+        {m_Izhod, u'И'},           {m_mnu_Fokus, u'Ф'},     {m_mnu_Cwqt, u'Ц'},      {m_mnu_Wyprosi, u'З'},
+        {m_mnu_Sydyrv_plan, u'Н'}, {m_awtor0, u'А'},        {m_Sydyrv_pla[1], u'Д'}, {m_Sydyrv_pla[2], u'И'},
+        {m_Sydyrv_pla[3], u'О'},   {m_Sydyrv_pla[4], u'П'}, {m_Sydyrv_pla[5], u'Ц'}, {m_Sydyrv_pla[6], u'М'},
+        {m_Sydyrv_pla[7], u'В'},   {m_Sydyrv_pla[8], u'Н'}, {m_Sydyrv_pla[9], u'Х'}, {m_awtori[1], u'С'},
+        {m_awtori[2], u'А'},       {m_awtori[3], u'З'},
+    };
+    for (const auto& [item, letter] : accessKeys)
+        item->setMnemonic(QChar(letter));
 
     // What each entry does, for a screen reader, as the controls' tooltips say it for theirs.
     m_Izhod->setAccessibleDescription(u"Край на урока: записва отговорите и затваря програмата"_s);

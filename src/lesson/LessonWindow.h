@@ -109,7 +109,10 @@ public:
     void Fill_Plan_List();
     void Fill_Term_List();
     void Build_Layout_Table();
+    // Lays out this window's controls of the layout table on its own client size.
     void Form_Resize();
+    // The same for the tasks window's controls of the table, on the tasks window's client size.
+    void layOutTasksWindow();
     void Set_Point_Bar(int row);
     void Init_Progress_Bar();
 
@@ -186,6 +189,8 @@ private:
     void showProgressBar();
     // The laid-out controls in layout order: both windows' groups, one row each.
     std::array<forms::Control*, 21> layoutControls();
+    // Moves the controls of the layout table that belong to this window to its client size.
+    void moveLaidOutControls(const forms::Form& window);
 
     package::LessonPackage& m_package;
     tasks::TasksWindow& m_tasks;

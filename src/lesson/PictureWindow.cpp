@@ -2,6 +2,9 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lesson {
@@ -16,6 +19,8 @@ PictureWindow::PictureWindow()
     m_display = &m_form.add<forms::PictureBox>(u"Grafika_G"_s, 0);
     m_display->setGeometry({20, 20, 3495, 3495});
     m_display->setAccessibleName(u"Изображение в пълен размер"_s);
+    m_display->setFit(forms::PictureFit::Fill);
+    m_form.onResize = [this] { fitDisplay(); };
 }
 
 forms::PictureBox& PictureWindow::Grafika_G(int i)
@@ -34,8 +39,21 @@ QSize PictureWindow::naturalSize(const package::Picture& picture)
     return pixels * TwipsPerPixel;
 }
 
+void PictureWindow::fitDisplay()
+{
+    if (m_size.isEmpty())
+        return;
+    const double across = double(m_form.clientWidth() - m_margin.width()) / m_size.width();
+    const double down = double(m_form.clientHeight() - m_margin.height()) / m_size.height();
+    const double scale = std::clamp(std::min(across, down), 0.0, MostEnlarged);
+    m_display->setWidth(std::max(1, static_cast<int>(std::lround(m_size.width() * scale))));
+    m_display->setHeight(std::max(1, static_cast<int>(std::lround(m_size.height() * scale))));
+}
+
 void PictureWindow::showFullSize(const package::Picture& picture, QSize size, QSize margin)
 {
+    m_size = size;
+    m_margin = margin;
     m_display->setWidth(size.width());
     m_display->setHeight(size.height());
     m_display->setPicture(picture.source);

@@ -28,12 +28,20 @@ public:
     // Shows the picture in the display box at the given size, the window that much larger, and
     // brings the window up (or, if it is open, gives it the new picture and size).
     void showFullSize(const package::Picture& picture, QSize size, QSize margin);
+    // The largest a picture is shown when the window is made larger: twice its size.
+    static constexpr double MostEnlarged = 2.0;
 
     static const QString Caption;
 
 private:
+    // The display box scaled to the window: the whole picture, its proportions kept, at its size
+    // when the window has its opening size, up to `MostEnlarged` times it in a larger window.
+    void fitDisplay();
+
     forms::Form m_form{QStringLiteral("Sorel_Gra")};
     forms::PictureBox* m_display = nullptr;
+    QSize m_size;
+    QSize m_margin;
 };
 
 }  // namespace lesson

@@ -33,9 +33,10 @@ ControlView::ControlView(forms::Control& control, QWidget* widget) : m_control(c
 
 void ControlView::updateAll()
 {
-    for (Property property : {Property::Geometry, Property::Enabled, Property::Visible, Property::Locked,
-                              Property::Text, Property::ToolTip, Property::BackColour, Property::Font, Property::Items,
-                              Property::ListIndex, Property::Picture, Property::Value})
+    for (Property property :
+         {Property::Geometry, Property::Enabled, Property::Visible, Property::Locked, Property::Text, Property::ToolTip,
+          Property::BackColour, Property::Font, Property::Items, Property::ListIndex, Property::Picture,
+          Property::Value, Property::ShownPosition, Property::Fit})
         update(property);
 }
 
@@ -105,6 +106,11 @@ void ControlView::applyColours(QPalette::ColorRole back, QPalette::ColorRole for
 void ControlView::updateAccessibility()
 {
     QString name = m_control.accessibleName();
+    // A status line is named by what it says, so that the change of its name is what a screen
+    // reader is told; when it says nothing it keeps its own name.
+    if (m_control.kind() == forms::ControlKind::Label && static_cast<const forms::Label&>(m_control).isLive()
+        && !caption().isEmpty())
+        name = toWidgetText(caption()).simplified();
     if (name.isEmpty())
         name = toWidgetText(caption()).simplified();
     if (name.isEmpty())
@@ -252,6 +258,8 @@ protected:
                 cursor.setPosition(std::min(position, static_cast<int>(text.size())));
                 m_widget->setTextCursor(cursor);
             }
+        } else if (property == Property::ShownPosition) {
+            showPosition();
         } else if (property == Property::Locked) {
             m_widget->setReadOnly(m_box.isLocked());
             // A locked box is still read by keyboard and screen reader: a caret, selection, focus.
@@ -265,6 +273,13 @@ protected:
 
     void updateColours() override { applyColours(QPalette::Base, QPalette::Text, false); }
 
+    // A box laid out anew wraps its lines anew: the place it shows stays on its top line.
+    void updateGeometry() override
+    {
+        ControlView::updateGeometry();
+        showPosition();
+    }
+
 private:
     // The widget's paragraphs are the model's lines (wrapping makes no new paragraph).
     void markLine(int line)
@@ -275,6 +290,24 @@ private:
         const QTextBlock block = document->findBlockByNumber(std::min(line, document->blockCount()) - 1);
         QTextCursor cursor(block);
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_widget->setTextCursor(cursor);
+        m_widget->ensureCursorVisible();
+    }
+
+    // Scrolls so that the model's position is on the box's first line; when the rest of the text
+    // fits below it, the box scrolls only as far as its end allows. The caret goes there too, so
+    // that a screen reader reading on from it starts at that place.
+    void showPosition()
+    {
+        const int position = m_box.shownPosition();
+        if (position < 0)
+            return;
+        const int at = static_cast<int>(toWidgetText(m_box.text().left(position)).size());
+        QTextCursor cursor(m_widget->document());
+        cursor.movePosition(QTextCursor::End);
+        m_widget->setTextCursor(cursor);
+        m_widget->ensureCursorVisible();
+        cursor.setPosition(std::min(at, static_cast<int>(m_widget->document()->characterCount() - 1)));
         m_widget->setTextCursor(cursor);
         m_widget->ensureCursorVisible();
     }
@@ -391,6 +424,11 @@ private:
     {
         const TwipScale scale = TwipScale::of(m_widget);
         QRect rect = scale.toPixels(m_label.geometry());
+        // A label the design lets run past the window's edge (a bare hot spot over a bar) ends
+        // at the edge: nothing of the window lies outside it.
+        if (const QWidget* area = m_widget->parentWidget();
+            area && rect.right() >= area->width() && rect.left() < area->width())
+            rect.setRight(area->width() - 1);
         QFont font = toQFont(m_label.fontName(), m_label.fontSize());
         const QString text = toWidgetText(m_label.caption());
         if (!text.isEmpty() && !fits(font, rect, text)) {
@@ -429,6 +467,8 @@ protected:
     {
         if (property == Property::Picture)
             m_widget->setSource(m_box.picture());
+        else if (property == Property::Fit)
+            m_widget->setScaling(m_box.fit() != forms::PictureFit::Natural, m_box.fit() == forms::PictureFit::Fill);
     }
 
     void updateColours() override { m_widget->setFill(toQColor(m_box.backColour(), QApplication::palette(m_widget))); }

@@ -82,8 +82,30 @@ void PictureWidget::setSource(const QString& source)
         return;
     m_source = source;
     m_pixmap = QPixmap();
+    m_scaled = QPixmap();
     m_decoded = false;
     update();
+}
+
+void PictureWidget::setScaling(bool shrink, bool enlarge)
+{
+    if (m_shrink == shrink && m_enlarge == enlarge)
+        return;
+    m_shrink = shrink;
+    m_enlarge = enlarge;
+    update();
+}
+
+QRect PictureWidget::pictureRect()
+{
+    if (m_source.isEmpty() || pixmap().isNull())
+        return {};
+    const QSize natural = m_pixmap.deviceIndependentSize().toSize();
+    const bool larger = natural.width() > width() || natural.height() > height();
+    const bool smaller = natural.width() < width() && natural.height() < height();
+    if ((m_shrink && larger) || (m_enlarge && smaller))
+        return {QPoint(0, 0), natural.scaled(size(), Qt::KeepAspectRatio)};
+    return {QPoint(0, 0), natural};
 }
 
 void PictureWidget::setFill(const QColor& colour)
@@ -112,10 +134,21 @@ void PictureWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_fill);
-    if (!m_source.isEmpty()) {
-        const QPixmap& picture = pixmap();
-        if (!picture.isNull())
-            painter.drawPixmap(0, 0, picture);
+    const QRect target = pictureRect();
+    if (!target.isEmpty()) {
+        if (target.size() == m_pixmap.deviceIndependentSize().toSize()) {
+            painter.drawPixmap(0, 0, m_pixmap);
+        } else {
+            // Scaled once per size with area averaging, so that fine lines and small print stay
+            // readable; painting scaled on the fly would drop every other pixel.
+            const qreal ratio = devicePixelRatioF();
+            const QSize pixels = target.size() * ratio;
+            if (m_scaled.size() != pixels) {
+                m_scaled = m_pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                m_scaled.setDevicePixelRatio(ratio);
+            }
+            painter.drawPixmap(target.topLeft(), m_scaled);
+        }
     }
     if (hasFocus()) {
         QStyleOptionFocusRect option;

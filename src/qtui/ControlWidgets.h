@@ -46,8 +46,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A picture at its natural size from the top left corner, cut off at the edges, over a fill
-// colour. The picture is a resource decoded the first time it is painted, so a picture that is
+// A picture from the top left corner over a fill colour: at its natural size, cut off at the
+// edges, unless it may be scaled (smoothly, whole, its proportions kept) to the widget. The picture is a resource decoded the first time it is painted, so a picture that is
 // never seen costs nothing; equal sources share one decoded pixmap.
 class PictureWidget final : public QWidget {
     Q_OBJECT
@@ -57,6 +57,10 @@ public:
     void setSource(const QString& source);
     const QString& source() const { return m_source; }
     void setFill(const QColor& colour);
+    // shrink: a picture larger than the widget is scaled down to fit; enlarge: a smaller one up.
+    void setScaling(bool shrink, bool enlarge);
+    // The rectangle the picture takes when painted, in the widget's pixels; empty without one.
+    QRect pictureRect();
     // Whether the current source has been decoded (by painting it).
     bool hasDecoded() const { return m_decoded; }
 
@@ -76,7 +80,11 @@ private:
     QString m_source;
     QColor m_fill;
     QPixmap m_pixmap;
+    // The picture scaled to the size last painted, kept while that size holds.
+    QPixmap m_scaled;
     bool m_decoded = false;
+    bool m_shrink = false;
+    bool m_enlarge = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
 };
 

@@ -163,6 +163,17 @@ QString literalCaption(const QString& caption)
     return text;
 }
 
+QString menuCaption(const QString& caption, QChar mnemonic)
+{
+    QString text = literalCaption(caption);
+    if (mnemonic.isNull() || mnemonic == u'&')
+        return text;
+    const qsizetype at = text.indexOf(mnemonic, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        text.insert(at, u'&');
+    return text;
+}
+
 QFont toQFont(const QString& family, double points)
 {
     QFont font(family);

@@ -44,6 +44,9 @@ QString toModelText(const QString& widgetText);
 
 // Menus and buttons read '&' as a mnemonic marker; the lesson's captions mean it literally.
 QString literalCaption(const QString& caption);
+// The caption as a menu entry's text: literal, with the access key's letter (its first
+// occurrence, in either case) marked to be underlined. A letter not in the caption marks nothing.
+QString menuCaption(const QString& caption, QChar mnemonic);
 
 QFont toQFont(const QString& family, double points);
 

@@ -3,11 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
 
 namespace qtui {
 
@@ -30,6 +37,40 @@ void ClientArea::resizeEvent(QResizeEvent* event)
         onResized(event->size());
 }
 
+namespace {
+
+// The desktop's own style, except that Alt pressed and released alone moves the keyboard to the
+// menu bar, as F10 does: only some styles do that of their own (Fusion does not).
+class AltKeyMenuStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for the menu bars made while the application has one style, made on that style; each
+// lives as long as the application, so no menu bar outlives its style.
+QStyle* altKeyMenuStyle()
+{
+    static QPointer<QStyle> style;
+    static QString madeOn;
+    const QString current = QApplication::style()->name();
+    if (!style || madeOn != current) {
+        style = new AltKeyMenuStyle(QStyleFactory::create(current));
+        style->setParent(qApp);
+        madeOn = current;
+    }
+    return style;
+}
+
+}  // namespace
+
 FormWindow::FormWindow() : m_client(new ClientArea(this))
 {
     setCentralWidget(m_client);
@@ -44,6 +85,14 @@ FormWindow::FormWindow() : m_client(new ClientArea(this))
                 onContextMenuKey();
         });
     }
+}
+
+QMenuBar* FormWindow::formMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    if (bar->style() != altKeyMenuStyle())
+        bar->setStyle(altKeyMenuStyle());
+    return bar;
 }
 
 QMenuBar* FormWindow::visibleMenuBar() const
@@ -61,10 +110,32 @@ int FormWindow::menuBarHeight(int width) const
     return height > 0 ? height : bar->sizeHint().height();
 }
 
+QSize FormWindow::frameAllowance() const
+{
+    if (isVisible()) {
+        const QSize client = m_client->size();
+        const QSize frame = frameGeometry().size();
+        return {frame.width() - client.width(), frame.height() - client.height()};
+    }
+    const QStyle* look = style();
+    const int border = look->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = look->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return {2 * border, 2 * border + title + menuBarHeight(width())};
+}
+
+int FormWindow::captionWidth() const
+{
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    // The caption in the title bar's font, beside an icon and three buttons of the bar's height.
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 5 * title;
+}
+
 void FormWindow::setClientSize(QSize size, bool resizable)
 {
-    const QSize total(size.width(), size.height() + menuBarHeight(size.width()));
+    QSize total(size.width(), size.height() + menuBarHeight(size.width()));
     if (resizable) {
+        // A window the user may resize opens wide enough to read its caption whole.
+        total.setWidth(std::max(total.width(), captionWidth()));
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(total);

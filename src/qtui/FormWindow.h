@@ -32,9 +32,14 @@ public:
     FormWindow();
 
     ClientArea* clientArea() const { return m_client; }
+    // The window's menu bar, made on first use; Alt alone moves the keyboard to it in any style.
+    QMenuBar* formMenuBar();
     // Sizes the window so that the client area below the menu bar gets this size; a fixed window
     // cannot be resized by the user.
     void setClientSize(QSize size, bool resizable);
+    // What the window takes beyond its client area: the menu bar, and the title bar and frame
+    // that a window manager adds, estimated from the style while the window is not yet shown.
+    QSize frameAllowance() const;
     // Gives the keyboard to the menu bar, on its first entry that can be chosen (F10).
     void focusMenuBar();
 
@@ -50,6 +55,8 @@ protected:
 private:
     QMenuBar* visibleMenuBar() const;
     int menuBarHeight(int width) const;
+    // The width a window needs for its caption to be read whole in its title bar.
+    int captionWidth() const;
     void leaveMenuBar();
 
     ClientArea* m_client;

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -162,7 +163,14 @@ void QtDesktop::createWindow(FormView& view)
 
     window.onCloseRequested = [&form] { form.userRequestedClose(); };
     window.onContextMenuKey = [this, &view] { contextMenuKey(view); };
-    window.clientArea()->onResized = [this, &view](QSize size) { clientResized(view, size); };
+    window.clientArea()->onResized = [this, &view](QSize size) {
+        // Labels end at the window's edge, which has moved.
+        for (const auto& controlView : view.controls) {
+            if (controlView->control().kind() == forms::ControlKind::Label)
+                controlView->update(forms::Property::Geometry);
+        }
+        clientResized(view, size);
+    };
     window.clientArea()->onMousePressed = [&view](Qt::MouseButton qtButton, QPointF position) {
         forms::MouseButton button;
         if (!toModelButton(qtButton, button))
@@ -171,6 +179,8 @@ void QtDesktop::createWindow(FormView& view)
         view.form.userMouseDown(button, scale.xToTwips(position.x()), scale.yToTwips(position.y()));
     };
 
+    if (form.fitsScreenAtOpening())
+        fitScreen(view);
     applyClientSize(view);
     // The form keeps no position: a new window opens in the middle of the screen.
     if (const QScreen* screen = window.screen()) {
@@ -297,7 +307,7 @@ void QtDesktop::createMenuBar(FormView& view)
 {
     if (view.form.menuBar().empty())
         return;
-    QMenuBar* bar = view.window->menuBar();
+    QMenuBar* bar = view.window->formMenuBar();
     for (const auto& item : view.form.menuBar())
         bar->addAction(createAction(&view, *item, bar));
     updateMenuBarVisibility(view);
@@ -331,7 +341,7 @@ QAction* QtDesktop::createAction(FormView* view, forms::MenuItem& item, QWidget*
 
 void QtDesktop::updateAction(const forms::MenuItem& item, QAction* action) const
 {
-    action->setText(literalCaption(item.caption()));
+    action->setText(menuCaption(item.caption(), item.mnemonic()));
     setMenuEntryDescription(*action, item.accessibleDescription());
     action->setEnabled(item.isEnabled());
     action->setVisible(item.isVisible());
@@ -452,6 +462,31 @@ void QtDesktop::applyClientSize(FormView& view)
     view.window->setClientSize(scale.toPixels(view.form.clientWidth(), view.form.clientHeight()),
                                view.form.isResizable());
     view.relayouting = was;
+}
+
+// The largest client size with the form's proportions whose window fits in 90 % of the screen's
+// available area, never smaller than the form's own; told to the form as a resize, so that it
+// lays out its controls. Fonts stay as they are: larger boxes show more lines.
+void QtDesktop::fitScreen(FormView& view)
+{
+    FormWindow& window = *view.window;
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const TwipScale scale = TwipScale::of(&window);
+    const QSize own = scale.toPixels(view.form.clientWidth(), view.form.clientHeight());
+    if (own.isEmpty())
+        return;
+    const QSize frame = window.frameAllowance();
+    const double across = (0.9 * available.width() - frame.width()) / own.width();
+    const double down = (0.9 * available.height() - frame.height()) / own.height();
+    const double factor = std::min(across, down);
+    if (factor <= 1)
+        return;
+    const int width = static_cast<int>(std::floor(own.width() * factor));
+    const int height = static_cast<int>(std::floor(own.height() * factor));
+    view.form.userResized(scale.xToTwips(width), scale.yToTwips(height));
 }
 
 void QtDesktop::applyFormColours(FormView& view)

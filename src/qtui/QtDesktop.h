@@ -60,6 +60,7 @@ private:
     void updateAction(const forms::MenuItem& item, QAction* action) const;
     void updateMenuBarVisibility(FormView& view);
     void applyClientSize(FormView& view);
+    void fitScreen(FormView& view);
     void applyFormColours(FormView& view);
     void showWindow(FormView& view);
     void clientResized(FormView& view, QSize size);

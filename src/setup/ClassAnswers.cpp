@@ -43,9 +43,12 @@ std::optional<QByteArray> readSmallFile(const QString& path, const QString& show
     return file.read(MaxFileSize + 1);
 }
 
+// Bulgarian spreadsheets take "," as the decimal mark, so their CSV separates fields with ";".
+constexpr QChar CsvSeparator = u';';
+
 QString csvField(const QString& field)
 {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+    if (!field.contains(CsvSeparator) && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
         return field;
     return u'"' + QString(field).replace(u"\""_s, u"\"\""_s) + u'"';
 }
@@ -84,8 +87,14 @@ QMap<int, QString> parseRecord(const QByteArray& bytes, const QString& fileName,
     QStringList answer;
     bool stray = false;
     auto finish = [&] {
-        if (current > 0)
-            answers.insert(current, answer.join(u"\r\n"_s));
+        if (current > 0) {
+            QString typed = answer.join(u"\r\n"_s);
+            // The answer field started with the blank the lesson stores for "no answer yet"; the
+            // student never typed it.
+            if (typed.startsWith(u' '))
+                typed.remove(0, 1);
+            answers.insert(current, typed);
+        }
         answer.clear();
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -133,6 +142,8 @@ TaskFile parseTaskFile(const QByteArray& bytes, const QString& fileName, QString
             file.answer = file.text.mid(at + marker.size());
         }
     }
+    if (file.answer.startsWith(u' '))
+        file.answer.remove(0, 1);  // the stored blank of an unanswered field, as in the record
     return file;
 }
 
@@ -191,6 +202,9 @@ ClassAnswers readClass(const QString& folder, const LessonFiles& lesson)
         }
         if (student.recordFile.isEmpty() && student.files.isEmpty())
             student.problems << u"В %1 няма нито запис на отговорите, нито записани задачи."_s.arg(shownFolder);
+        else if (student.recordFile.isEmpty())
+            student.problems << u"В %1 няма запис на отговорите (%2): урокът го пише, когато ученикът излезе от "
+                                u"него."_s.arg(shownFolder, lesson.recordNames.value(0));
         out.students << student;
     }
     if (out.students.isEmpty())
@@ -235,12 +249,12 @@ QByteArray toCsv(const ClassAnswers& answers)
     QStringList header{u"Ученик"_s, u"Бележки"_s};
     for (int t = 1; t <= answers.tasks; ++t)
         header << u"Задача %1"_s.arg(t);
-    rows << header.join(u',');
+    rows << header.join(CsvSeparator);
     for (const Student& student : answers.students) {
         QStringList row{csvField(student.name), csvField(student.problems.join(u' '))};
         for (int t = 1; t <= answers.tasks; ++t)
             row << csvField(cellSummary(student, t));
-        rows << row.join(u',');
+        rows << row.join(CsvSeparator);
     }
     return QByteArray("\xEF\xBB\xBF") + (rows.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }
@@ -259,12 +273,12 @@ QString toHtml(const ClassAnswers& answers, const QString& title)
     html += u"<h1>%1</h1>\n<p>%2</p>\n"_s.arg(esc(title), esc(QDir::toNativeSeparators(answers.folder)));
     for (const QString& problem : answers.problems)
         html += u"<p class=\"note\">%1</p>\n"_s.arg(esc(problem));
-    html += u"<table>\n<tr><th>Ученик</th>"_s;
+    html += u"<table>\n<tr><th>Ученик</th><th>Бележки</th>"_s;
     for (int t = 1; t <= answers.tasks; ++t)
         html += u"<th>%1</th>"_s.arg(t);
     html += u"</tr>\n"_s;
     for (const Student& student : answers.students) {
-        html += u"<tr><td>%1</td>"_s.arg(esc(student.name));
+        html += u"<tr><td>%1</td><td class=\"note\">%2</td>"_s.arg(esc(student.name), esc(student.problems.join(u' ')));
         for (int t = 1; t <= answers.tasks; ++t)
             html += u"<td>%1</td>"_s.arg(esc(cellSummary(student, t)));
         html += u"</tr>\n"_s;

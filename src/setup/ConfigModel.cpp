@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,7 +113,8 @@ QString presetDescription(Preset preset)
     case Preset::Shipped:
         return u"Връща всички стойности, както идват с урока: настройки, задачи, времена, точки, версия и дата."_s;
     case Preset::Exam:
-        return u"Отваря урока, но упътванията не идват с времето и решенията на автора не се показват."_s;
+        return u"Отваря урока, но упътванията не идват с времето и решенията на автора не се показват – освен "
+               u"решението на задача 1: урокът винаги го показва, когато времето ѝ изтече."_s;
     }
     return {};
 }
@@ -131,6 +133,118 @@ QString minutesSeconds(qint64 seconds)
     const qint64 magnitude = seconds < 0 ? -seconds : seconds;
     const QString text = u"%1 мин %2 с"_s.arg(magnitude / 60).arg(magnitude % 60, 2, 10, QChar(u'0'));
     return seconds < 0 ? u"-"_s + text : text;
+}
+
+QString clockTimeText(qint64 seconds)
+{
+    return seconds > LongestLesson ? NoRealLimit : minutesSeconds(seconds);
+}
+
+namespace {
+
+// The settings whose package sentence names other settings by number, in the teacher's words.
+QString sentenceOfOwn(package::Slot slot)
+{
+    using package::Slot;
+    switch (slot) {
+    case Slot::InfoStandardsAndProgress:
+        return u"Отваря „Държавни образователни изисквания“ и показва лентата на напредъка; заедно с "
+               u"настройката за „Цел на урока“ отваря и целта."_s;
+    case Slot::InfoDuration:
+        return u"Отваря „Продължителност на урока“; заедно с „Необходими пособия“ отваря и "
+               u"„Междупредметни връзки“."_s;
+    case Slot::InfoInnerLinks:
+        return u"Отваря „Цел на урока“, ако са отворени и „Държавни образователни изисквания“, и "
+               u"„Вътрешно предметни връзки“, ако е отворен и „Ход на урока“."_s;
+    case Slot::InfoAids:
+        return u"Отваря „Необходими пособия“; заедно с „Продължителност на урока“ отваря и "
+               u"„Междупредметни връзки“."_s;
+    case Slot::InfoCourse:
+        return u"Отваря „Ход на урока“; заедно с настройката за „Цел на урока“ отваря и "
+               u"„Вътрешно предметни връзки“."_s;
+    case Slot::TaskTextsScrambled:
+        return u"Текстовете на задачите са кодирани. В този урок не са: включена, тази настройка прави "
+               u"всяко условие, упътване и решение нечетимо."_s;
+    default:
+        return package::slotMeaning(slot);
+    }
+}
+
+}  // namespace
+
+QString settingSentence(int n)
+{
+    Q_ASSERT(n >= 1 && n <= lessonconfig::Entries);
+    const package::Slot slot = package::slotAt(n);
+    if (package::slotGroup(slot) == package::SlotGroup::Unused)
+        return u"Резервна настройка %1: урокът не я чете."_s.arg(n);
+    return sentenceOfOwn(slot);
+}
+
+bool ConfigModel::settingActsHere(int n) const
+{
+    const package::Slot slot = package::slotAt(n);
+    // Slot 31 acts, but in a lesson whose task texts are plain only to spoil them.
+    if (n == ScrambledSlot)
+        return m_lesson.shape.taskTextsScrambled;
+    return package::slotGroup(slot) != package::SlotGroup::Unused;
+}
+
+QString idleSettingsTitle()
+{
+    return u"Без действие в този урок"_s;
+}
+
+FieldValue readWhole(const QString& typed, qint64 lowest, qint64 highest)
+{
+    FieldValue out;
+    const QString text = typed.trimmed();
+    static const QRegularExpression whole(u"^[-−]?[0-9]{1,12}$"_s);
+    const auto refuse = [&] {
+        out.refusal =
+            u"„%1“ не е прието: трябва да е цяло число от %2 до %3"_s.arg(typed.trimmed()).arg(lowest).arg(highest);
+        return out;
+    };
+    if (!whole.match(text).hasMatch())
+        return refuse();
+    QString digits = text;
+    digits.replace(u'−', u'-');
+    out.value = digits.toLongLong();
+    if (out.value < lowest || out.value > highest)
+        return refuse();
+    out.ok = true;
+    return out;
+}
+
+FieldValue readVersion(const QString& typed)
+{
+    FieldValue out;
+    static const QRegularExpression number(u"^([0-9]{1,3})(?:[.,]([0-9]{1,2}))?$"_s);
+    const auto match = number.match(typed.trimmed());
+    if (!match.hasMatch()) {
+        out.refusal = u"„%1“ не е прието: версията е число от 0 до 999,99 с най-много два знака след запетаята"_s.arg(
+            typed.trimmed());
+        return out;
+    }
+    const QString fraction = match.captured(2).leftJustified(2, u'0');
+    out.value = match.captured(1).toLongLong() * 100 + fraction.toLongLong();
+    out.ok = true;
+    return out;
+}
+
+std::optional<QDate> storedDate(qint32 stored)
+{
+    if (stored < 10000101 || stored > 99991231)
+        return std::nullopt;
+    const QDate date(stored / 10000, stored / 100 % 100, stored % 100);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+qint32 storedNumber(const QDate& date)
+{
+    return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
 ConfigModel::ConfigModel(package::LessonPackage package)
@@ -161,6 +275,8 @@ bool ConfigModel::setSlot(int n, bool on)
 
 void ConfigModel::applyPreset(Preset preset)
 {
+    // Every field is shown afresh from the values, so nothing refused stays on screen.
+    m_refused.clear();
     if (preset == Preset::Shipped) {
         m_description = m_lesson.shipped;
         return;
@@ -241,6 +357,29 @@ qint64 ConfigModel::effectiveBudget(int t) const
     return qint64(levelMultiplier(level(t))) * budget(t);
 }
 
+bool ConfigModel::solutionShown(int t) const
+{
+    return t == 1 || slot(package::slotNumber(package::Slot::AuthorSolutions));
+}
+
+void ConfigModel::refuseField(const QString& field, const QString& refusal)
+{
+    m_refused.insert(field, refusal);
+}
+
+void ConfigModel::clearField(const QString& field)
+{
+    m_refused.remove(field);
+}
+
+QStringList ConfigModel::refusals() const
+{
+    QStringList out;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        out << it.key() + u": "_s + it.value();
+    return out;
+}
+
 int ConfigModel::pointCount() const
 {
     return static_cast<int>(std::min<qsizetype>(m_lesson.shape.pointTextSizes.size(), lessonconfig::Entries));
@@ -292,14 +431,24 @@ bool ConfigModel::acceptable() const
 {
     const auto bytes = lessonconfig::encode(m_description);
     return bytes && config::checkContents(*bytes, m_lesson.shape).verdict == config::Verdict::Accepted
-           && warnings().isEmpty();
+           && warnings().isEmpty() && m_refused.isEmpty();
 }
+
+namespace {
+
+QString scrambledInTeachersWords()
+{
+    return u"включена е настройката „Текстовете на задачите са кодирани“, а в този урок те не са: всяко условие, "
+           u"упътване и решение би станало нечетимо; изключете я"_s;
+}
+
+}  // namespace
 
 QStringList ConfigModel::warnings() const
 {
     QStringList out;
-    if (const auto problem = lessonconfig::scrambledTextsProblem(m_description, m_lesson))
-        out << *problem;
+    if (lessonconfig::scrambledTextsProblem(m_description, m_lesson))
+        out << scrambledInTeachersWords();
     return out;
 }
 
@@ -316,15 +465,15 @@ Opened openFolder(ConfigModel& model, const QString& folder)
     const lessonconfig::Lesson& lesson = model.lesson();
     model.setDescription(lesson.shipped);
     if (!info.exists()) {
-        opened.verdict = u"В папката няма %1: показани са стойностите на доставения урок. "_s.arg(model.fileName())
-                         + lessonconfig::verdictText({config::Verdict::Missing, {}, {}}, {}, lesson);
+        opened.verdict = u"В папката още няма настройки на урока: ако файлът липсва, урокът се отваря заключен. "
+                         u"Показани са стойностите на доставения урок; запишете ги, за да отворите урока."_s;
         return opened;
     }
     opened.present = true;
     QFile file(path);
     // A file far larger than a configuration is not read whole: its size alone decides.
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        opened.verdict = u"%1 не може да се прочете (%2). "_s.arg(model.fileName(), file.errorString())
+        opened.verdict = u"Настройките на урока в папката не могат да се прочетат (%1). "_s.arg(file.errorString())
                          + lessonconfig::verdictText({config::Verdict::Unreadable, {}, {}}, {}, lesson);
         return opened;
     }
@@ -332,9 +481,8 @@ Opened openFolder(ConfigModel& model, const QString& folder)
     const config::Check check = config::checkContents(bytes, lesson.shape);
     if (check.verdict == config::Verdict::WrongSize && info.size() > config::FileSize) {
         // Only the size is told; the file itself may be of any size and is not read whole.
-        opened.verdict = u"Урокът ще откаже този файл със съобщение %1: файлът има %2 байта, а трябва да има %3."_s
-                             .arg(config::messageFor(check.verdict))
-                             .arg(info.size())
+        opened.verdict = u"Урокът ще откаже този файл и ще се отвори заключен: файлът има %1 байта, а трябва да "
+                         u"има %2."_s.arg(info.size())
                              .arg(config::FileSize);
     } else {
         opened.verdict = lessonconfig::verdictText(check, bytes, lesson);
@@ -344,8 +492,8 @@ Opened openFolder(ConfigModel& model, const QString& folder)
         const lessonconfig::Decoded decoded = lessonconfig::decode(bytes);
         if (opened.accepted)
             model.setDescription(decoded.description);
-        if (const auto problem = lessonconfig::scrambledTextsProblem(decoded.description, lesson))
-            opened.verdict += u" Внимание: "_s + *problem + u'.';
+        if (lessonconfig::scrambledTextsProblem(decoded.description, lesson))
+            opened.verdict += u" Внимание: "_s + scrambledInTeachersWords() + u'.';
     }
     if (!opened.accepted)
         opened.verdict += u" Показани са стойностите на доставения урок."_s;
@@ -356,7 +504,7 @@ Saved saveFolder(const ConfigModel& model, const QString& folder)
 {
     Saved saved;
     if (!model.acceptable()) {
-        QStringList why = model.warnings();
+        QStringList why = model.refusals() + model.warnings();
         if (why.isEmpty())
             why << model.verdict();
         saved.message = u"Файлът не е записан: "_s + why.join(u' ');
@@ -370,15 +518,18 @@ Saved saveFolder(const ConfigModel& model, const QString& folder)
     }
     const ReadBack back = readBackWithPlayer(folder, model.description());
     if (!back.accepted) {
-        saved.message = u"%1 е записан, но урокът не го приема: %2"_s.arg(path, back.messages.join(u' '));
+        saved.message = u"Настройките са записани в %1, но урокът не ги приема: %2"_s.arg(
+            QDir::toNativeSeparators(folder), back.messages.join(u' '));
         return saved;
     }
     if (!back.differences.isEmpty()) {
-        saved.message = u"%1 е записан, но урокът чете иначе: %2"_s.arg(path, back.differences.join(u"; "_s));
+        saved.message = u"Настройките са записани в %1, но урокът ги чете иначе: %2"_s.arg(
+            QDir::toNativeSeparators(folder), back.differences.join(u"; "_s));
         return saved;
     }
     saved.ok = true;
-    saved.message = u"Записан е %1. Урокът го прочете и приложи всички стойности."_s.arg(path);
+    saved.message = u"Настройките са записани в %1. Урокът ги прочете и приложи всички стойности."_s.arg(
+        QDir::toNativeSeparators(folder));
     return saved;
 }
 
@@ -402,7 +553,7 @@ ReadBack readBackWithPlayer(const QString& folder, const Description& expected, 
         const int flag = expected.slots[at(n)] % 2 == 1 ? 1 : 0;
         if (lessonWindow.Read_Setting(package::slotAt(n)) != flag
             || session.tasksWindow().Read_Task_Setting(package::slotAt(n)) != flag)
-            diff << u"слот %1"_s.arg(n);
+            diff << u"„%1“"_s.arg(settingSentence(n));
     }
     const package::LessonPackage& applied = session.package();
     const config::LessonShape shape = config::shapeOf(package);

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ConfigDescription.h"
+#include "package/ConfigDescription.h"
 #include "package/LessonPackage.h"
 
+#include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,6 +28,44 @@ QString presetDescription(Preset preset);
 int levelMultiplier(int levelEntry);
 // Seconds as "M мин S с" (minutes may run past 60, as the clock counts them).
 QString minutesSeconds(qint64 seconds);
+// Longer than any lesson can run (four school hours back to back); a clock time beyond it is
+// said in words, since "51666 мин 40 с" tells a teacher nothing.
+inline constexpr qint64 LongestLesson = 4 * 60 * 60;
+inline const QString NoRealLimit = QStringLiteral("практически без ограничение");
+// A clock time as the teacher reads it: minutesSeconds, or NoRealLimit beyond LongestLesson.
+QString clockTimeText(qint64 seconds);
+
+// ---- the settings, in the teacher's words
+// One sentence saying what setting n (1..40) does; no setting is named by its number.
+QString settingSentence(int n);
+// The heading of the folded settings.
+QString idleSettingsTitle();
+
+// ---- the fields a teacher types into
+// A whole number read from what was typed: the value, or the reason it is refused.
+struct FieldValue {
+    bool ok = false;
+    qint64 value = 0;
+    QString refusal;  // "„25“ не е прието: трябва да е цяло число от 0 до 20"
+};
+FieldValue readWhole(const QString& typed, qint64 lowest, qint64 highest);
+// The version as typed ("0,96" or "0.96", at most two decimals), in hundredths.
+FieldValue readVersion(const QString& typed);
+inline constexpr int HighestVersion = 99999;  // 999,99
+// A date as stored in the file (20251028) and back; nothing when the number is not a date.
+std::optional<QDate> storedDate(qint32 stored);
+qint32 storedNumber(const QDate& date);
+
+// The range each number takes; a loaded file may hold values outside it, which are shown as
+// they are and refused once edited.
+struct Range {
+    int lowest;
+    int highest;
+};
+inline constexpr Range LevelRange{1, 3};
+inline constexpr Range HintRange{0, 32767};
+inline constexpr Range BudgetRange{1, 32767};
+inline constexpr Range ReadingRange{0, 32767};
 
 class ConfigModel {
 public:
@@ -34,7 +74,11 @@ public:
     const lessonconfig::Lesson& lesson() const { return m_lesson; }
     const Description& description() const { return m_description; }
     // Replaces every value at once (a file opened, a preset); slot 31 is not checked here.
-    void setDescription(const Description& description) { m_description = description; }
+    void setDescription(const Description& description)
+    {
+        m_description = description;
+        m_refused.clear();  // every field is shown afresh
+    }
 
     // ---- the 40 settings
     bool slot(int n) const;
@@ -42,6 +86,8 @@ public:
     // whose task texts are stored plain).
     bool setSlot(int n, bool on);
     bool slotAllowed(int n, bool on) const;
+    // Whether setting n changes anything in this lesson; the 15 that do not are folded away.
+    bool settingActsHere(int n) const;
     void applyPreset(Preset preset);
 
     // ---- tasks
@@ -57,9 +103,13 @@ public:
     int level(int t) const;
     int hint(int t) const;
     int budget(int t) const;
-    // After the level multiplier, as the task clock counts them.
+    // After the level multiplier, as the task clock counts them: the hint comes once m × H
+    // seconds of the task's clock have passed, and the time runs out after m × B.
     qint64 effectiveHint(int t) const;
     qint64 effectiveBudget(int t) const;
+    // Whether the author's solution of task t is shown when its time runs out: with solutions
+    // allowed, and for task 1 always (the lesson never withholds it).
+    bool solutionShown(int t) const;
 
     // ---- plan points
     int pointCount() const;
@@ -80,12 +130,24 @@ public:
     bool acceptable() const;  // the player takes the file and nothing in it spoils the lesson
     QStringList warnings() const;
 
+    // ---- what the teacher typed and the model could not take
+    // A field that shows something refused (a number out of range, a typing slip): saving is
+    // refused, naming it, until it is corrected. `field` is the field's name as the teacher
+    // reads it ("Предлагани задачи", "Задача 3, ниво").
+    void refuseField(const QString& field, const QString& refusal);
+    void clearField(const QString& field);
+    void clearRefusals() { m_refused.clear(); }
+    // "Предлагани задачи: „25“ не е прието: ..." per refused field.
+    QStringList refusals() const;
+    bool fieldRefused(const QString& field) const { return m_refused.contains(field); }
+
     QString fileName() const;
 
 private:
     package::LessonPackage m_package;
     lessonconfig::Lesson m_lesson;
     Description m_description;
+    QMap<QString, QString> m_refused;
 };
 
 // ---- the folder's file

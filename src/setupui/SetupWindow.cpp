@@ -9,26 +9,28 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,13 +55,53 @@ QTableWidgetItem* fixedItem(const QString& text)
     return item;
 }
 
+// A number cell holds the text as typed, so that nothing the teacher typed is changed on the
+// way in; the window reads it and refuses it visibly when it is not a number of its range.
 QTableWidgetItem* numberItem(int value)
 {
-    auto* item = new QTableWidgetItem;
-    item->setData(Qt::EditRole, value);
+    auto* item = new QTableWidgetItem(QString::number(value));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     return item;
 }
+
+// A label that tells something: a screen reader reads its text as its name, so no fixed name
+// is set; the description says what it reports.
+QLabel* statusLabel(const QString& description, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setAccessibleDescription(description);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);  // reachable with Tab, so it can be read again
+    return label;
+}
+
+const QColor RefusedBackground(255, 215, 215);
+
+void showRefused(QWidget* field, QLabel* note, const QString& refusal, const QString& accepted)
+{
+    field->setStyleSheet(refusal.isEmpty() ? QString() : u"background-color: #ffd7d7"_s);
+    note->setText(refusal.isEmpty() ? accepted : refusal);
+    note->setStyleSheet(refusal.isEmpty() ? QString() : u"color: #a00000"_s);
+}
+
+// Clicking a setting's sentence switches its box, as clicking a check box's own text would.
+class ToggleOnClick final : public QObject {
+public:
+    ToggleOnClick(QCheckBox* check, QObject* parent) : QObject(parent), m_check(check) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_check->isEnabled()) {
+            m_check->toggle();
+            m_check->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QCheckBox* m_check;
+};
 
 QTableWidget* table(const QStringList& headers, const QString& name, const QString& description)
 {
@@ -74,7 +116,39 @@ QTableWidget* table(const QStringList& headers, const QString& name, const QStri
 }
 
 // Task table columns.
-enum TaskColumn { TNumber, TTitle, TKind, TLevel, THint, TBudget, TEffectiveHint, TEffectiveBudget, TColumns };
+enum TaskColumn {
+    TNumber,
+    TTitle,
+    TKind,
+    TLevel,
+    THint,
+    TBudget,
+    TEffectiveHint,
+    TEffectiveBudget,
+    TSolution,
+    TColumns
+};
+
+QString taskField(int t, int column)
+{
+    switch (column) {
+    case TLevel:
+        return u"Задача %1, ниво"_s.arg(t);
+    case THint:
+        return u"Задача %1, упътване след"_s.arg(t);
+    default:
+        return u"Задача %1, време"_s.arg(t);
+    }
+}
+
+QString pointField(int p)
+{
+    return u"Точка %1, четене"_s.arg(p);
+}
+
+const QString KeptField = u"Запазени задачи"_s;
+const QString OfferedField = u"Предлагани задачи"_s;
+const QString VersionField = u"Версия"_s;
 // Point table columns.
 enum PointColumn { PNumber, PTitle, PCharacters, PReading, PBudget, PColumns };
 
@@ -108,29 +182,27 @@ QWidget* SetupWindow::buildSettingsTab()
     auto* layout = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
-    m_folderLabel = named(new QLabel, u"Папка на урока"_s, u"Папката, чийто конфигурационен файл се настройва"_s);
-    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_folderLabel = statusLabel(u"Папката, чиито настройки на урока се показват"_s, u"Папка:"_s);
+    m_folderLabel->setObjectName(u"folder"_s);
     auto* open = named(new QPushButton(u"Отвори &папка…"_s), u"Отвори папка…"_s,
-                       u"Избира друга папка и зарежда нейния конфигурационен файл"_s);
+                       u"Избира друга папка и показва настройките на урока в нея"_s);
     connect(open, &QPushButton::clicked, this, &SetupWindow::chooseFolder);
     // The teacher need not know where the menu's lesson plays to prepare it.
     auto* menuFolder = named(new QPushButton(u"Папката на урока от &менюто"_s), u"Папката на урока от менюто"_s,
-                             u"Отваря папката, в която работи урокът, пуснат от менюто: посочената в "
-                             u"lesson-player.conf или папката с името на урока в документите"_s);
+                             u"Отваря папката, в която работи урокът, пуснат от менюто: посочената от "
+                             u"администратора или папката с името на урока в документите"_s);
     connect(menuFolder, &QPushButton::clicked, this, [this] { openMenuFolder(); });
     top->addWidget(m_folderLabel, 1);
     top->addWidget(open);
     top->addWidget(menuFolder);
     layout->addLayout(top);
 
-    m_verdict = named(new QLabel, u"Преценка на урока"_s, u"Дали урокът ще приеме файла с тези стойности и защо"_s);
-    m_verdict->setWordWrap(true);
-    m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_verdict->setFocusPolicy(Qt::StrongFocus);
+    m_verdict = statusLabel(u"Дали урокът ще приеме настройките с тези стойности и защо"_s, u" "_s);
+    m_verdict->setObjectName(u"verdict"_s);
     layout->addWidget(m_verdict);
 
     auto* inner =
-        named(new QTabWidget, u"Части на конфигурацията"_s, u"Настройки, задачи, точки от плана, версия и дата"_s);
+        named(new QTabWidget, u"Части на настройките"_s, u"Какво е отворено, задачи, точки от плана, версия и дата"_s);
     inner->addTab(buildSlotsPage(), u"&Какво е отворено"_s);
     inner->addTab(buildTasksPage(), u"Зад&ачи"_s);
     inner->addTab(buildPointsPage(), u"&Точки от плана"_s);
@@ -138,11 +210,10 @@ QWidget* SetupWindow::buildSettingsTab()
     layout->addWidget(inner, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_status = named(new QLabel, u"Резултат"_s, u"Какво стана при последния запис или пускане"_s);
-    m_status->setWordWrap(true);
-    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_status = statusLabel(u"Какво стана при последната промяна, запис или пускане"_s, u" "_s);
+    m_status->setObjectName(u"status"_s);
     auto* saveButton = named(new QPushButton(u"&Запиши"_s), u"Запиши"_s,
-                             u"Записва конфигурационния файл в папката и го проверява с четеца на урока"_s);
+                             u"Записва настройките в папката и ги проверява така, както ги чете урокът"_s);
     saveButton->setShortcut(QKeySequence::Save);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     auto* tryButton = named(new QPushButton(u"Про&бвай"_s), u"Пробвай"_s, u"Пуска урока в тази папка"_s);
@@ -168,79 +239,140 @@ QWidget* SetupWindow::buildSlotsPage()
     }
     presets->addStretch();
     layout->addLayout(presets);
+    // What the exam preset cannot do is said where it is chosen, not only in a tooltip.
+    auto* examNote = new QLabel(u"Урокът винаги показва решението на задача 1, когато времето ѝ изтече, "
+                                u"дори при „%1“."_s.arg(setup::presetTitle(setup::Preset::Exam)));
+    examNote->setWordWrap(true);
+    layout->addWidget(examNote);
 
     auto* content = new QWidget;
     auto* groups = new QVBoxLayout(content);
+    // One setting: its box, and its sentence beside it, wrapped to the list's width (a check
+    // box's own text cannot wrap, and the list must never need scrolling sideways).
+    auto addSetting = [this](QVBoxLayout* into, int n) {
+        const QString sentence = setup::settingSentence(n);
+        auto* row = new QHBoxLayout;
+        auto* check = named(new QCheckBox, sentence, sentence);
+        check->setToolTip({});
+        auto* text = new QLabel(sentence);
+        text->setWordWrap(true);
+        text->setBuddy(check);
+        text->installEventFilter(new ToggleOnClick(check, text));
+        row->addWidget(check, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        into->addLayout(row);
+        connect(check, &QCheckBox::toggled, this, [this, n, check](bool on) {
+            if (m_refreshing)
+                return;
+            if (!m_model.setSlot(n, on)) {
+                m_refreshing = true;
+                check->setChecked(!on);
+                m_refreshing = false;
+                m_status->setText(m_model.warnings().value(
+                    0, u"„%1“ не може да се включи за този урок."_s.arg(setup::settingSentence(n))));
+                return;
+            }
+            changed();
+            refreshTasks();  // which solutions are shown follows the settings
+        });
+        m_slots[static_cast<size_t>(n - 1)] = check;
+    };
     using package::SlotGroup;
     for (const SlotGroup group :
-         {SlotGroup::LessonWindow, SlotGroup::TasksWindow, SlotGroup::Clocks, SlotGroup::Saving, SlotGroup::Unused}) {
+         {SlotGroup::LessonWindow, SlotGroup::TasksWindow, SlotGroup::Clocks, SlotGroup::Saving}) {
         auto* box = named(new QGroupBox(package::slotGroupTitle(group)), package::slotGroupTitle(group),
                           u"Настройки от група „%1“"_s.arg(package::slotGroupTitle(group)));
         auto* boxLayout = new QVBoxLayout(box);
         for (int n = 1; n <= package::SlotCount; ++n) {
-            const package::Slot slot = package::slotAt(n);
-            if (package::slotGroup(slot) != group)
-                continue;
-            const QString meaning = package::slotMeaning(slot);
-            auto* check = named(new QCheckBox(u"%1. %2"_s.arg(n).arg(meaning)), u"Слот %1"_s.arg(n), meaning);
-            connect(check, &QCheckBox::toggled, this, [this, n, check](bool on) {
-                if (m_refreshing)
-                    return;
-                if (!m_model.setSlot(n, on)) {
-                    m_refreshing = true;
-                    check->setChecked(!on);
-                    m_refreshing = false;
-                    m_status->setText(
-                        m_model.warnings().value(0, u"Слот %1 не може да се включи за този урок."_s.arg(n)));
-                    return;
-                }
-                changed();
-            });
-            m_slots[static_cast<size_t>(n - 1)] = check;
-            boxLayout->addWidget(check);
+            if (package::slotGroup(package::slotAt(n)) == group && m_model.settingActsHere(n))
+                addSetting(boxLayout, n);
         }
         groups->addWidget(box);
     }
-    auto* scroll = named(new QScrollArea, u"Настройки по групи"_s,
-                         u"Четиридесетте настройки на урока, подредени по това, какво управляват"_s);
+    // The settings that change nothing here are folded away, kept only so that a file's values
+    // are not lost.
+    QList<int> idle;
+    for (int n = 1; n <= package::SlotCount; ++n) {
+        if (!m_model.settingActsHere(n))
+            idle << n;
+    }
+    const QString idleTitle = u"%1 (%2)"_s.arg(setup::idleSettingsTitle()).arg(idle.size());
+    auto* fold = named(new QToolButton, setup::idleSettingsTitle(),
+                       u"Показва или скрива настройките, които не променят нищо в този урок"_s);
+    fold->setText(idleTitle);
+    fold->setCheckable(true);
+    fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    fold->setArrowType(Qt::RightArrow);
+    fold->setAutoRaise(true);
+    auto* idleBox = new QWidget;
+    auto* idleLayout = new QVBoxLayout(idleBox);
+    idleLayout->setContentsMargins(20, 0, 0, 0);
+    for (const int n : std::as_const(idle))
+        addSetting(idleLayout, n);
+    idleBox->setVisible(false);
+    connect(fold, &QToolButton::toggled, this, [fold, idleBox](bool open) {
+        fold->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        idleBox->setVisible(open);
+    });
+    groups->addWidget(fold);
+    groups->addWidget(idleBox);
+    groups->addStretch();
+
+    auto* scroll =
+        named(new QScrollArea, u"Настройки по групи"_s, u"Настройките на урока, подредени по това, какво управляват"_s);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the sentences wrap instead
     layout->addWidget(scroll, 1);
     return page;
+}
+
+QLineEdit* SetupWindow::numberField(const QString& field, const QString& description, QLabel*& note)
+{
+    auto* edit = named(new QLineEdit, field, description);
+    note = statusLabel(u"Какво приема полето „%1“, или защо не е прието написаното"_s.arg(field), u" "_s);
+    return edit;
 }
 
 QWidget* SetupWindow::buildTasksPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* counts = new QFormLayout;
-    m_kept = named(new QSpinBox, u"Запазени задачи"_s, u"Колко от задачите на урока остават за този час (първите N)"_s);
-    m_kept->setRange(0, m_model.taskCount());
-    m_offered = named(new QSpinBox, u"Предлагани задачи"_s,
-                      u"Колко от запазените задачи са в списъка от началото; другите се отварят с „Допълнително“"_s);
-    connect(m_kept, &QSpinBox::valueChanged, this, [this](int v) {
-        if (m_refreshing)
-            return;
-        m_model.setKept(v);
-        m_offered->setMaximum(v);
-        changed();
-    });
-    connect(m_offered, &QSpinBox::valueChanged, this, [this](int v) {
-        if (m_refreshing)
-            return;
-        m_model.setOffered(v);
-        changed();
-    });
-    counts->addRow(u"Запазени за&дачи:"_s, m_kept);
-    counts->addRow(u"Пр&едлагани задачи:"_s, m_offered);
+    auto* counts = new QGridLayout;
+    m_kept = numberField(KeptField, u"Колко от задачите на урока остават за този час (първите N)"_s, m_keptNote);
+    m_kept->setObjectName(u"kept"_s);
+    m_offered = numberField(OfferedField,
+                            u"Колко от запазените задачи са в списъка от началото; другите се отварят с "
+                            u"„Допълнително“"_s,
+                            m_offeredNote);
+    m_offered->setObjectName(u"offered"_s);
+    for (QLineEdit* edit : {m_kept, m_offered}) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(u"0000000"_s) + 16);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            readCounts();
+            changed();
+        });
+    }
+    auto* keptLabel = new QLabel(u"Запазени за&дачи:"_s);
+    keptLabel->setBuddy(m_kept);
+    auto* offeredLabel = new QLabel(u"Пр&едлагани задачи:"_s);
+    offeredLabel->setBuddy(m_offered);
+    counts->addWidget(keptLabel, 0, 0);
+    counts->addWidget(m_kept, 0, 1);
+    counts->addWidget(m_keptNote, 0, 2);
+    counts->addWidget(offeredLabel, 1, 0);
+    counts->addWidget(m_offered, 1, 1);
+    counts->addWidget(m_offeredNote, 1, 2);
+    counts->setColumnStretch(2, 1);
     layout->addLayout(counts);
 
-    m_tasks =
-        table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво"_s, u"Упътване след, с"_s, u"Време, с"_s,
-               u"Упътване след (с множителя)"_s, u"Време (с множителя)"_s},
-              u"Задачи"_s,
-              u"Ниво, секунди до упътването и секунди за решаване на всяка задача; ниво 2 умножава времената по 10, "
-              u"ниво 3 по 1000. Стрелките избират клетка, F2 или цифра я променя."_s);
+    // Two-line headings keep the table within the window, so that every column is in view.
+    m_tasks = table({u"№"_s, u"Задача"_s, u"Вид"_s, u"Ниво\n(1–3)"_s, u"Упътване\nслед, с"_s, u"Време, с"_s,
+                     u"Упътване след\n(с множителя)"_s, u"Време\n(с множителя)"_s, u"Решение\nна автора"_s},
+                    u"Задачи"_s,
+                    u"Ниво, секунди до упътването и секунди за решаване на всяка задача; ниво 2 умножава времената "
+                    u"по 10, ниво 3 по 1000. Стрелките избират клетка, F2 или цифра я променя."_s);
+    m_tasks->setObjectName(u"tasks"_s);
     m_tasks->setRowCount(m_model.taskCount());
     for (int t = 1; t <= m_model.taskCount(); ++t) {
         const int r = t - 1;
@@ -250,14 +382,65 @@ QWidget* SetupWindow::buildTasksPage()
         m_tasks->setItem(r, TKind, fixedItem(m_model.taskKind(t)));
         for (int c : {TLevel, THint, TBudget})
             m_tasks->setItem(r, c, numberItem(0));
-        m_tasks->setItem(r, TEffectiveHint, fixedItem({}));
-        m_tasks->setItem(r, TEffectiveBudget, fixedItem({}));
+        for (int c : {TEffectiveHint, TEffectiveBudget, TSolution})
+            m_tasks->setItem(r, c, fixedItem({}));
     }
-    m_tasks->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_tasks->horizontalHeader()->setSectionResizeMode(TTitle, QHeaderView::Stretch);
+    // The long texts wrap in columns of a set width, so that the title keeps room to be read.
+    QHeaderView* header = m_tasks->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(TTitle, QHeaderView::Stretch);
+    const int wrapped = m_tasks->fontMetrics().horizontalAdvance(u"ограничение (×1000)"_s) + 12;
+    for (int c : {TKind, TEffectiveHint, TEffectiveBudget, TSolution}) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        header->resizeSection(c, wrapped);
+    }
+    m_tasks->setWordWrap(true);
+    m_tasks->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(m_tasks, &QTableWidget::cellChanged, this, &SetupWindow::taskEdited);
     layout->addWidget(m_tasks, 1);
+    m_tasksNote = statusLabel(u"Какво приемат клетките на задачите, или защо не е прието написаното"_s,
+                              u"Ниво от 1 до 3; упътване след 0 до 32767 с; време от 1 до 32767 с. Урокът винаги "
+                              u"показва решението на задача 1, когато времето ѝ изтече."_s);
+    layout->addWidget(m_tasksNote);
     return page;
+}
+
+namespace {
+
+// A value the file already holds is taken as it is shown, even outside the field's range (the
+// lesson reads it): the teacher sees it and may keep it. Only what is typed anew is refused.
+setup::FieldValue keepingStored(setup::FieldValue value, const QString& typed, qint64 stored, const QString& storedText)
+{
+    if (!value.ok && typed.trimmed() == storedText)
+        return {true, stored, {}};
+    return value;
+}
+
+}  // namespace
+
+void SetupWindow::readCounts()
+{
+    const lessonconfig::Description& d = m_model.description();
+    const setup::FieldValue kept = keepingStored(setup::readWhole(m_kept->text(), 0, m_model.taskCount()),
+                                                 m_kept->text(), d.kept, QString::number(d.kept));
+    if (kept.ok) {
+        m_model.setKept(static_cast<int>(kept.value));
+        m_model.clearField(KeptField);
+    } else {
+        m_model.refuseField(KeptField, kept.refusal);
+    }
+    showRefused(m_kept, m_keptNote, kept.refusal, u"от 0 до %1"_s.arg(m_model.taskCount()));
+    // The offered tasks are among the kept ones: checked against the kept count shown.
+    const int keptShown = kept.ok ? static_cast<int>(kept.value) : m_model.taskCount();
+    const setup::FieldValue offered = keepingStored(setup::readWhole(m_offered->text(), 0, keptShown),
+                                                    m_offered->text(), d.offered, QString::number(d.offered));
+    if (offered.ok) {
+        m_model.setOffered(static_cast<int>(offered.value));
+        m_model.clearField(OfferedField);
+    } else {
+        m_model.refuseField(OfferedField, offered.refusal);
+    }
+    showRefused(m_offered, m_offeredNote, offered.refusal, u"от 0 до %1 (запазените)"_s.arg(keptShown));
 }
 
 QWidget* SetupWindow::buildPointsPage()
@@ -267,6 +450,7 @@ QWidget* SetupWindow::buildPointsPage()
     m_points =
         table({u"№"_s, u"Точка"_s, u"Знаци"_s, u"Четене, с на 100 знака"_s, u"Време на точката"_s}, u"Точки от плана"_s,
               u"Скорост на четене на всяка точка: секунди за всеки 100 знака от текста ѝ, плюс 2 секунди."_s);
+    m_points->setObjectName(u"points"_s);
     m_points->setRowCount(m_model.pointCount());
     for (int p = 1; p <= m_model.pointCount(); ++p) {
         const int r = p - 1;
@@ -280,33 +464,90 @@ QWidget* SetupWindow::buildPointsPage()
     m_points->horizontalHeader()->setSectionResizeMode(PTitle, QHeaderView::Stretch);
     connect(m_points, &QTableWidget::cellChanged, this, &SetupWindow::pointEdited);
     layout->addWidget(m_points, 1);
+    m_pointsNote = statusLabel(u"Какво приемат клетките на точките, или защо не е прието написаното"_s,
+                               u"Четене: от 0 до 32767 секунди на 100 знака."_s);
+    layout->addWidget(m_pointsNote);
     return page;
 }
 
 QWidget* SetupWindow::buildVersionPage()
 {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
-    m_version = named(new QDoubleSpinBox, u"Версия"_s, u"Версията в заглавието на урока, например 0,96"_s);
-    m_version->setDecimals(2);
-    m_version->setRange(-21474836.48, 21474836.47);
-    m_date = named(new QSpinBox, u"Дата"_s, u"Датата в заглавието, като число, например 20240901"_s);
-    m_date->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    connect(m_version, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (m_refreshing)
-            return;
-        m_model.setVersion(static_cast<int>(platform::roundHalfEven(v * 100)));
+    auto* form = new QGridLayout(page);
+    m_version = numberField(VersionField, u"Версията в заглавието на урока, например 0,96"_s, m_versionNote);
+    m_version->setObjectName(u"version"_s);
+    m_version->setMaximumWidth(m_version->fontMetrics().horizontalAdvance(u"0000000000"_s) + 16);
+    connect(m_version, &QLineEdit::textEdited, this, [this] {
+        readVersion();
         changed();
     });
-    connect(m_date, &QSpinBox::valueChanged, this, [this](int v) {
+    m_date = named(new QDateEdit, u"Дата"_s, u"Датата в заглавието на урока"_s);
+    m_date->setObjectName(u"date"_s);
+    m_date->setDisplayFormat(u"dd.MM.yyyy"_s);
+    m_date->setCalendarPopup(true);
+    // The lowest date stands for "no date": a file may hold a number that is not a date.
+    m_date->setDateRange(QDate(1899, 12, 31), QDate(9999, 12, 31));
+    m_date->setSpecialValueText(u"няма дата"_s);
+    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(u"28.10.20250"_s) + 40);
+    m_dateNote = statusLabel(u"Датата така, както се записва във файла"_s, u" "_s);
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (m_refreshing)
             return;
-        m_model.setDate(v);
+        m_model.setDate(date == m_date->minimumDate() ? 0 : setup::storedNumber(date));
+        showDateNote();
         changed();
     });
-    form->addRow(u"В&ерсия:"_s, m_version);
-    form->addRow(u"&Дата:"_s, m_date);
+    auto* versionLabel = new QLabel(u"В&ерсия:"_s);
+    versionLabel->setBuddy(m_version);
+    auto* dateLabel = new QLabel(u"&Дата:"_s);
+    dateLabel->setBuddy(m_date);
+    form->addWidget(versionLabel, 0, 0);
+    form->addWidget(m_version, 0, 1);
+    form->addWidget(m_versionNote, 0, 2);
+    form->addWidget(dateLabel, 1, 0);
+    form->addWidget(m_date, 1, 1);
+    form->addWidget(m_dateNote, 1, 2);
+    form->setColumnStretch(2, 1);
+    form->setRowStretch(2, 1);
     return page;
+}
+
+void SetupWindow::readVersion()
+{
+    const setup::FieldValue version = keepingStored(setup::readVersion(m_version->text()), m_version->text(),
+                                                    m_model.description().version, versionText());
+    if (version.ok) {
+        m_model.setVersion(static_cast<int>(version.value));
+        m_model.clearField(VersionField);
+    } else {
+        m_model.refuseField(VersionField, version.refusal);
+    }
+    showRefused(m_version, m_versionNote, version.refusal,
+                u"от 0 до 999,99, с до два знака след запетаята; в заглавието: %1"_s.arg(
+                    platform::writeSigned(m_model.description().version / 100.0)));
+}
+
+// The version as the field shows it: "0,96", "1", "-0,05".
+QString SetupWindow::versionText() const
+{
+    const qint64 v = m_model.description().version;
+    const qint64 magnitude = v < 0 ? -v : v;
+    QString text = QString::number(magnitude / 100);
+    if (magnitude % 100 != 0) {
+        text += u","_s + u"%1"_s.arg(magnitude % 100, 2, 10, QChar(u'0'));
+        while (text.endsWith(u'0'))
+            text.chop(1);
+    }
+    return v < 0 ? u"-"_s + text : text;
+}
+
+void SetupWindow::showDateNote()
+{
+    const qint32 stored = m_model.description().date;
+    m_dateNote->setText(
+        setup::storedDate(stored) || stored == 0
+            ? u"Във файла и в заглавието: %1"_s.arg(stored)
+            : u"Във файла и в заглавието: %1 – това не е дата; изберете дата, за да го смените"_s.arg(stored));
 }
 
 QWidget* SetupWindow::buildClassTab()
@@ -314,13 +555,15 @@ QWidget* SetupWindow::buildClassTab()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
-    m_classFolder = named(new QLabel(u"Изберете папката на класа: в нея всеки ученик има своя папка."_s),
-                          u"Папка на класа"_s, u"Папката с по една папка за всеки ученик"_s);
+    m_classFolder = statusLabel(u"Папката с по една папка за всеки ученик"_s,
+                                u"Изберете папката на класа: в нея всеки ученик има своя папка."_s);
+    m_classFolder->setObjectName(u"classFolder"_s);
     auto* open = named(new QPushButton(u"Отвори папка на &класа…"_s), u"Отвори папка на класа…"_s,
                        u"Избира папката на класа и чете отговорите на учениците"_s);
     connect(open, &QPushButton::clicked, this, &SetupWindow::chooseClass);
     auto* csv = named(new QPushButton(u"Запази &CSV"_s), u"Запази CSV"_s,
-                      u"Записва таблицата като отговори.csv в папката на класа, за програма за таблици"_s);
+                      u"Записва таблицата като отговори.csv в папката на класа, за програма за таблици "
+                      u"(полетата са разделени с „;“)"_s);
     connect(csv, &QPushButton::clicked, this, [this] { exportClass(false); });
     auto* html = named(new QPushButton(u"Запази &HTML"_s), u"Запази HTML"_s,
                        u"Записва страница за печат като отговори.html в папката на класа"_s);
@@ -331,8 +574,8 @@ QWidget* SetupWindow::buildClassTab()
     top->addWidget(html);
     layout->addLayout(top);
 
-    m_classNotes = named(new QLabel, u"Бележки за файловете"_s, u"Непълни, чужди или повредени файлове"_s);
-    m_classNotes->setWordWrap(true);
+    m_classNotes = statusLabel(u"Непълни, чужди или повредени файлове"_s, u"Още няма отворен клас."_s);
+    m_classNotes->setObjectName(u"classNotes"_s);
     layout->addWidget(m_classNotes);
 
     auto* split = new QSplitter(Qt::Vertical);
@@ -348,7 +591,8 @@ QWidget* SetupWindow::buildClassTab()
     split->addWidget(m_classTable);
     split->addWidget(m_cellText);
     layout->addWidget(split, 1);
-    m_classStatus = named(new QLabel, u"Резултат от записа"_s, u"Къде е записан изнесеният файл"_s);
+    m_classStatus = statusLabel(u"Къде е записан изнесеният файл"_s, u"Таблицата още не е изнесена."_s);
+    m_classStatus->setObjectName(u"classStatus"_s);
     layout->addWidget(m_classStatus);
     return page;
 }
@@ -376,8 +620,8 @@ bool SetupWindow::openFolder(const QString& folder)
     setWindowModified(false);
     refreshAll();
     m_verdict->setText(opened.verdict);
-    m_status->setText(opened.present ? u"Отворен е %1."_s.arg(m_model.fileName())
-                                     : u"Файлът ще бъде създаден при запис."_s);
+    m_status->setText(opened.present ? u"Показани са настройките на урока от тази папка."_s
+                                     : u"Настройките ще бъдат създадени при запис."_s);
     return true;
 }
 
@@ -410,10 +654,14 @@ void SetupWindow::showFolder()
 {
     QString text = u"Папка: %1"_s.arg(QDir::toNativeSeparators(m_folder));
     if (m_menuFolder.ok() && QDir(m_menuFolder.folder) == QDir(m_folder)) {
+        // Where the choice comes from, in words: the settings file's name means nothing to a teacher.
+        const QString home = QDir::homePath() + u'/';
         text += m_menuFolder.settingsFile.isEmpty()
                     ? u"\nТук работи урокът, пуснат от менюто (папката с името на урока в документите)."_s
-                    : u"\nТук работи урокът, пуснат от менюто (така е посочено в %1)."_s.arg(
-                        QDir::toNativeSeparators(m_menuFolder.settingsFile));
+                : m_menuFolder.settingsFile.startsWith(home)
+                    ? u"\nТук работи урокът, пуснат от менюто (така е посочено в личните ви настройки)."_s
+                    : u"\nТук работи урокът, пуснат от менюто (така е посочено за всички потребители на "
+                      u"компютъра)."_s;
     }
     m_folderLabel->setText(text);
 }
@@ -427,11 +675,28 @@ void SetupWindow::refreshAll()
         // A slot that may not be switched on can still be switched off.
         check->setEnabled(m_model.slot(n) || m_model.slotAllowed(n, true));
     }
-    m_kept->setValue(std::clamp(m_model.description().kept, 0, m_model.taskCount()));
-    m_offered->setMaximum(m_kept->value());
-    m_offered->setValue(m_model.description().offered);
-    m_version->setValue(m_model.description().version / 100.0);
-    m_date->setValue(m_model.description().date);
+    // Every field shows the values exactly; a value outside a field's range is shown as it is
+    // and refused, so it is never saved unseen.
+    m_kept->setText(QString::number(m_model.description().kept));
+    m_offered->setText(QString::number(m_model.description().offered));
+    readCounts();
+    m_version->setText(versionText());
+    readVersion();
+    const auto date = setup::storedDate(m_model.description().date);
+    m_date->setDate(date ? *date : m_date->minimumDate());
+    showDateNote();
+    for (int t = 1; t <= m_model.taskCount(); ++t) {
+        for (int c : {TLevel, THint, TBudget})
+            m_tasks->item(t - 1, c)->setText(QString::number(c == TLevel  ? m_model.level(t)
+                                                             : c == THint ? m_model.hint(t)
+                                                                          : m_model.budget(t)));
+    }
+    for (int p = 1; p <= m_model.pointCount(); ++p) {
+        QTableWidgetItem* item = m_points->item(p - 1, PReading);
+        item->setText(QString::number(m_model.reading(p)));
+        item->setData(Qt::BackgroundRole, {});
+        item->setToolTip({});
+    }
     m_refreshing = false;
     refreshTasks();
     refreshPoints();
@@ -443,15 +708,64 @@ void SetupWindow::refreshTasks()
     m_refreshing = true;
     for (int t = 1; t <= m_model.taskCount(); ++t) {
         const int r = t - 1;
-        m_tasks->item(r, TLevel)->setData(Qt::EditRole, m_model.level(t));
-        m_tasks->item(r, THint)->setData(Qt::EditRole, m_model.hint(t));
-        m_tasks->item(r, TBudget)->setData(Qt::EditRole, m_model.budget(t));
+        for (int c : {TLevel, THint, TBudget})
+            readTaskCell(r, c);
         const int m = setup::levelMultiplier(m_model.level(t));
         const QString times = m == 1 ? QString() : u" (×%1)"_s.arg(m);
-        m_tasks->item(r, TEffectiveHint)->setText(setup::minutesSeconds(m_model.effectiveHint(t)) + times);
-        m_tasks->item(r, TEffectiveBudget)->setText(setup::minutesSeconds(m_model.effectiveBudget(t)) + times);
+        // "(×10)" tells where a time comes from; a time beyond any lesson needs no such sum.
+        auto timeText = [&times](qint64 seconds) {
+            return seconds > setup::LongestLesson ? setup::clockTimeText(seconds)
+                                                  : setup::clockTimeText(seconds) + times;
+        };
+        m_tasks->item(r, TEffectiveHint)->setText(timeText(m_model.effectiveHint(t)));
+        m_tasks->item(r, TEffectiveBudget)->setText(timeText(m_model.effectiveBudget(t)));
+        const bool own = m_model.slot(package::slotNumber(package::Slot::AuthorSolutions));
+        m_tasks->item(r, TSolution)
+            ->setText(!m_model.solutionShown(t) ? u"не се показва"_s
+                      : own                     ? u"показва се"_s
+                                                : u"показва се (винаги за задача 1)"_s);
+        if (t == 1)
+            m_tasks->item(r, TSolution)
+                ->setToolTip(u"Урокът винаги показва решението на задача 1, когато времето ѝ изтече."_s);
     }
     m_refreshing = false;
+}
+
+// Reads a task cell as the teacher left it: a number of its range goes to the model, anything
+// else is marked and refused.
+void SetupWindow::readTaskCell(int row, int column)
+{
+    const int t = row + 1;
+    const setup::Range range = column == TLevel  ? setup::LevelRange
+                               : column == THint ? setup::HintRange
+                                                 : setup::BudgetRange;
+    QTableWidgetItem* item = m_tasks->item(row, column);
+    const QString field = taskField(t, column);
+    setup::FieldValue value = setup::readWhole(item->text(), range.lowest, range.highest);
+    // A value the file already holds is shown as it is: the teacher sees it and may keep it.
+    const int stored = column == TLevel ? m_model.level(t) : column == THint ? m_model.hint(t) : m_model.budget(t);
+    if (!value.ok && item->text().trimmed() == QString::number(stored)) {
+        value.ok = true;
+        value.value = stored;
+    }
+    const bool wasRefreshing = m_refreshing;
+    m_refreshing = true;
+    if (value.ok) {
+        if (column == TLevel)
+            m_model.setLevel(t, static_cast<int>(value.value));
+        else if (column == THint)
+            m_model.setHint(t, static_cast<int>(value.value));
+        else
+            m_model.setBudget(t, static_cast<int>(value.value));
+        m_model.clearField(field);
+        item->setData(Qt::BackgroundRole, {});
+        item->setToolTip({});
+    } else {
+        m_model.refuseField(field, value.refusal);
+        item->setBackground(RefusedBackground);
+        item->setToolTip(value.refusal);
+    }
+    m_refreshing = wasRefreshing;
 }
 
 void SetupWindow::refreshPoints()
@@ -459,7 +773,6 @@ void SetupWindow::refreshPoints()
     m_refreshing = true;
     for (int p = 1; p <= m_model.pointCount(); ++p) {
         const int r = p - 1;
-        m_points->item(r, PReading)->setData(Qt::EditRole, m_model.reading(p));
         m_points->item(r, PBudget)
             ->setText(
                 u"%1 с → %2 с"_s.arg(platform::writePlain(m_model.readingBudget(p))).arg(m_model.readingSeconds(p)));
@@ -472,6 +785,9 @@ void SetupWindow::refreshVerdict()
     QString text = m_model.verdict();
     for (const QString& warning : m_model.warnings())
         text += u" Внимание: "_s + warning + u'.';
+    const QStringList refused = m_model.refusals();
+    if (!refused.isEmpty())
+        text = u"Не е прието: "_s + refused.join(u"; "_s) + u". Поправете го, преди да запишете. "_s + text;
     // Until it is saved, the verdict is about the values shown, not about the file in the folder.
     if (m_modified)
         text = u"Промените не са записани. Със стойностите отдолу: "_s + text;
@@ -497,14 +813,12 @@ void SetupWindow::taskEdited(int row, int column)
 {
     if (m_refreshing || column < TLevel || column > TBudget)
         return;
-    const int t = row + 1;
-    const int value = m_tasks->item(row, column)->data(Qt::EditRole).toInt();
-    if (column == TLevel)
-        m_model.setLevel(t, value);
-    else if (column == THint)
-        m_model.setHint(t, value);
-    else
-        m_model.setBudget(t, value);
+    readTaskCell(row, column);
+    const QString field = taskField(row + 1, column);
+    m_tasksNote->setText(m_model.fieldRefused(field)
+                             ? field + u": "_s
+                                   + m_model.refusals().filter(field + u": "_s).value(0).mid(field.size() + 2)
+                             : u"%1: прието."_s.arg(field));
     refreshTasks();
     changed();
 }
@@ -513,7 +827,25 @@ void SetupWindow::pointEdited(int row, int column)
 {
     if (m_refreshing || column != PReading)
         return;
-    m_model.setReading(row + 1, m_points->item(row, column)->data(Qt::EditRole).toInt());
+    const int p = row + 1;
+    QTableWidgetItem* item = m_points->item(row, column);
+    const QString field = pointField(p);
+    const setup::FieldValue value =
+        setup::readWhole(item->text(), setup::ReadingRange.lowest, setup::ReadingRange.highest);
+    m_refreshing = true;
+    if (value.ok) {
+        m_model.setReading(p, static_cast<int>(value.value));
+        m_model.clearField(field);
+        item->setData(Qt::BackgroundRole, {});
+        item->setToolTip({});
+        m_pointsNote->setText(u"%1: прието."_s.arg(field));
+    } else {
+        m_model.refuseField(field, value.refusal);
+        item->setBackground(RefusedBackground);
+        item->setToolTip(value.refusal);
+        m_pointsNote->setText(field + u": "_s + value.refusal);
+    }
+    m_refreshing = false;
     refreshPoints();
     changed();
 }
@@ -541,7 +873,8 @@ void SetupWindow::tryInPlayer()
         return;
     const QString player = playerProgram();
     if (player.isEmpty()) {
-        m_status->setText(u"Урокът (lesson-player) не е намерен нито до тази програма, нито в PATH."_s);
+        m_status->setText(
+            u"Урокът не може да се пусне: програмата му (lesson-player) не е инсталирана на този компютър."_s);
         return;
     }
     // The lesson reads its configuration from its working folder.
@@ -573,7 +906,7 @@ void SetupWindow::openClass(const QString& folder)
     QStringList notes = m_class.problems;
     for (const setup::Student& student : std::as_const(m_class.students))
         notes += student.problems;
-    m_classNotes->setText(notes.join(u'\n'));
+    m_classNotes->setText(notes.isEmpty() ? u"Файловете на учениците са наред."_s : notes.join(u'\n'));
 
     m_classTable->clear();
     m_classTable->setColumnCount(m_class.tasks + 1);

@@ -12,8 +12,8 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
-class QDoubleSpinBox;
+class QDateEdit;
+class QLineEdit;
 class QTableWidget;
 class QTabWidget;
 
@@ -62,6 +62,12 @@ private:
     void changed();
     bool keepOrDropChanges();
     void applyPreset(setup::Preset preset);
+    QLineEdit* numberField(const QString& field, const QString& description, QLabel*& note);
+    void readCounts();
+    void readVersion();
+    void showDateNote();
+    QString versionText() const;
+    void readTaskCell(int row, int column);
     void taskEdited(int row, int column);
     void pointEdited(int row, int column);
     void tryInPlayer();
@@ -81,12 +87,18 @@ private:
     QLabel* m_verdict = nullptr;
     QLabel* m_status = nullptr;
     std::array<QCheckBox*, 40> m_slots{};
-    QSpinBox* m_kept = nullptr;
-    QSpinBox* m_offered = nullptr;
+    QLineEdit* m_kept = nullptr;
+    QLabel* m_keptNote = nullptr;
+    QLineEdit* m_offered = nullptr;
+    QLabel* m_offeredNote = nullptr;
     QTableWidget* m_tasks = nullptr;
+    QLabel* m_tasksNote = nullptr;
     QTableWidget* m_points = nullptr;
-    QDoubleSpinBox* m_version = nullptr;
-    QSpinBox* m_date = nullptr;
+    QLabel* m_pointsNote = nullptr;
+    QLineEdit* m_version = nullptr;
+    QLabel* m_versionNote = nullptr;
+    QDateEdit* m_date = nullptr;
+    QLabel* m_dateNote = nullptr;
 
     setup::ClassAnswers m_class;
     QLabel* m_classFolder = nullptr;

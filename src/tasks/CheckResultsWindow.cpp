@@ -111,6 +111,9 @@ CheckResultsWindow::CheckResultsWindow(TasksWindow& tasks) : m_tasks(tasks)
     m_close = &m_form.addMenu(u"CloseResults"_s, -1, u"Затвори"_s);
     m_close->setShortcuts({u"Esc"_s});
     m_close->setAccessibleDescription(u"Затваря резултатите и връща към задачата"_s);
+    m_again->setMnemonic(u'П');
+    m_stop->setMnemonic(u'С');
+    m_close->setMnemonic(u'З');
 
     m_rows->onClick = [this] { rowChosen(); };
     m_rows->onActivate = [this] { rowActivated(); };

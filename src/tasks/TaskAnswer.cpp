@@ -10,6 +10,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tasks {
 
+QString TasksWindow::storedAnswer(int t) const
+{
+    const QString stored = m_List_Un[3]->item(t);
+    return stored == u" "_s ? QString() : stored;
+}
+
 void TasksWindow::holdAnswerWithoutTasks()
 {
     if (List_Un(1).count() > 0)

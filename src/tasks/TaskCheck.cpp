@@ -4,7 +4,6 @@
 #include "TasksWindow.h"
 
 #include "CheckResultsWindow.h"
-#include "lesson/WindowDesign.h"
 
 #include "check/Checker.h"
 
@@ -22,14 +21,9 @@ void TasksWindow::buildCheck()
     m_stopCheckEntry = &m_form.addMenu(u"StopCheck"_s, -1, u"Спри"_s);
     m_stopCheckEntry->setShortcuts({u"Shift+F5"_s});
     m_stopCheckEntry->setAccessibleDescription(u"Спира проверката, която тече"_s);
-
-    // Below the answer field, where the service box lies hidden.
-    m_checkStatus = &m_form.add<forms::Label>(u"CheckStatus"_s, -1);
-    m_checkStatus->setGeometry({480, 7700, 11050, 420});
-    m_checkStatus->setToolTip(u"Ход на проверката"_s);
-    m_checkStatus->setAccessibleDescription(u"Докъде е стигнала проверката на програмата и нейният резултат"_s);
-    m_checkStatus->setBackColour(design::WindowBack);
-    m_checkStatus->setForeColour(forms::rgb(255, 255, 255));
+    // Access keys beside the design's (В, Н, Ф, Д, З).
+    m_checkEntry->setMnemonic(u'П');
+    m_stopCheckEntry->setMnemonic(u'С');
 
     m_checkEntry->onClick = [this] { checkAnswer(); };
     m_stopCheckEntry->onClick = [this] { stopCheck(); };
@@ -49,6 +43,14 @@ void TasksWindow::updateCheckEntry()
     m_stopCheckEntry->setEnabled(m_checkedTask > 0);
 }
 
+void TasksWindow::showCheckStatus(const QString& text)
+{
+    // The status line tells the check's progress for as long as it holds, not for the few
+    // seconds a saved file's notice stays.
+    m_statusTimer->setEnabled(false);
+    m_statusLine->setCaption(text);
+}
+
 bool TasksWindow::isChecking() const
 {
     return m_checkedTask > 0;
@@ -64,7 +66,7 @@ void TasksWindow::checkAnswer()
         m_checker.stop();
     m_checkedTask = t;
     updateCheckEntry();
-    m_checkStatus->setCaption(check::Progress{}.text());
+    showCheckStatus(check::Progress{}.text());
     m_results.checkStarted(t);
     // The field keeps CR LF; the compiler is given plain line ends (the lines stay the same).
     QString source = Text_Un(0).text();
@@ -76,7 +78,7 @@ void TasksWindow::checkProgressed(const check::Progress& progress)
 {
     if (m_checkedTask < 1)
         return;
-    m_checkStatus->setCaption(progress.text());
+    showCheckStatus(progress.text());
     m_results.checkProgressed(progress);
 }
 
@@ -86,7 +88,7 @@ void TasksWindow::checkFinished(const check::Report& report)
     if (t < 1)
         return;
     updateCheckEntry();
-    m_checkStatus->setCaption(report.summary());
+    showCheckStatus(report.summary());
     m_results.showReport(t, report);
 }
 
@@ -97,7 +99,7 @@ void TasksWindow::stopCheck()
     m_checker.stop();
     m_checkedTask = 0;
     updateCheckEntry();
-    m_checkStatus->setCaption(u"Проверката е спряна."_s);
+    showCheckStatus(u"Проверката е спряна."_s);
     m_results.checkStopped();
 }
 
@@ -105,7 +107,7 @@ void TasksWindow::dropCheck()
 {
     m_checker.stop();
     m_checkedTask = 0;
-    m_checkStatus->setCaption(QString());
+    clearStatus();
     m_results.dismiss();
     updateCheckEntry();
 }

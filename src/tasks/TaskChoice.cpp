@@ -105,7 +105,7 @@ void TasksWindow::Show_Task()
     for (int j = first; j < end; ++j)
         condition += u"\r\n"_s + Fn_Decrypt(lines.value(j));
     Text_Un(2).setText(condition);
-    Text_Un(0).setText(List_Un(3).item(t));
+    Text_Un(0).setText(storedAnswer(t));
     if (t != previous)
         dropCheck();
     updateCheckEntry();

@@ -16,16 +16,23 @@ namespace tasks {
 
 using package::Slot;
 
-void TasksWindow::Set_Task_Times(int kind)
+double TasksWindow::levelMultiplier(int t) const
 {
     namespace h = package::holder;
-    const int t = selectedTask();
     const double level = number(h::Wremena, 4, t);
     double m = 1;
     if (level > 1)
         m = 10;
     if (level > 2)
         m = 1000;
+    return m;
+}
+
+void TasksWindow::Set_Task_Times(int kind)
+{
+    namespace h = package::holder;
+    const int t = selectedTask();
+    const double m = levelMultiplier(t);
     if (kind == 1)
         Task_Time_Left = m * number(h::Wremena, 1, t);
     else if (kind == 2)
@@ -52,7 +59,9 @@ void TasksWindow::Timer_n_Timer()
         const double shown = Task_Time_Left > 0 ? std::floor(Task_Time_Left) : 0;
         Chasownik_Label(0).setCaption(platform::writePlain(shown));
         Set_Task_Times(2);
-        const double elapsed = number(h::Wremena, 1, t) - Task_Time_Left;
+        // Measured on the task's own clock, which starts at m × B: the hint then comes after
+        // m × H seconds, as the teacher's setup program tells the teacher.
+        const double elapsed = std::round((levelMultiplier(t) * number(h::Wremena, 1, t) - Task_Time_Left) * 10) / 10;
         Text_Un(5).setText(platform::writePlain(elapsed));
         // The hints-by-time slot is read whole from the lesson's copy of the register.
         const double hintsByTime = platform::roundHalfEven(
@@ -90,9 +99,11 @@ void TasksWindow::Release_Hint()
     if (!Text_Un(4).text().isEmpty())
         return;
     const int t = selectedTask();
-    const QString notice = HintNotice + u"\r\n"_s;
+    const QString notice = HintNotice + u"\r\n"_s + u"\r\n"_s;
     const int hintLine = Read_Task_Setting(Slot::TaskTextsScrambled) > 0 ? 1 : 0;
-    Text_Un(4).setText(notice + u"\r\n"_s + Fn_Decrypt(m_package.item(h::Uslowie_L, t, hintLine)));
+    Text_Un(4).setText(notice + Fn_Decrypt(m_package.item(h::Uslowie_L, t, hintLine)));
+    // The box may be too small for the notice and the hint together: the hint is what counts.
+    Text_Un(4).showPosition(static_cast<int>(notice.size()));
 }
 
 void TasksWindow::Show_Author_Solution()

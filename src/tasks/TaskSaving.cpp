@@ -51,8 +51,10 @@ bool TasksWindow::Write_Task_File(int kind)
     // The file is replaced whole or not at all, so a failed save never destroys an earlier one;
     // the student is told what failed, since the work on screen is then not on disk.
     const platform::WriteResult result = m_directory.writeText(Save_File_Name, content);
-    if (result.ok())
+    if (result.ok()) {
+        showStatus(SavedNotice + Save_File_Name);
         return true;
+    }
     Greska_Otgowor2(4, package::writeFailureText(Save_File_Name, result));
     return false;
 }

@@ -16,6 +16,7 @@ namespace tasks {
 const QString TasksWindow::StoredCaption = u"Задачи и речник към урока по програмиране."_s;
 const QString TasksWindow::HintNotice = u"Имате достъп до допълнително упътване за въпроса"_s;
 const QString TasksWindow::SolutionRefused = u"Нямате достъп за раглеждане на решението!"_s;
+const QString TasksWindow::SavedNotice = u"Записано: "_s;
 
 using package::Slot;
 
@@ -52,6 +53,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_form.setBackColour(design::WindowBack);
     m_form.setFont(design::fontName(), 12);
     m_form.setAccessibleDescription(u"Задачи, условия, решения и речник на урока"_s);
+    m_form.setFitsScreenAtOpening(true);
 
     // Keyboard order follows the reading order: the picture at the top left, terms, definition,
     // tasks, condition, hint, solution, answer.
@@ -62,6 +64,8 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_Picture_Un->setAccessibleName(u"Илюстрация"_s);
     m_Picture_Un->setBackColour(design::WindowBack);
     m_Picture_Un->setTabIndex(-1);
+    // The pictures are drawn larger than the box, for the full-size view; the box shows them whole.
+    m_Picture_Un->setFit(forms::PictureFit::Shrink);
 
     auto& terms = m_form.add<forms::ListBox>(u"List_Un"_s, 0, /*sorted=*/true);
     terms.setGeometry({3820, 50, 7700, 915});
@@ -145,6 +149,19 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_Timer_n = &m_form.add<forms::Timer>(u"Timer_n"_s, -1, 100);
     m_Timer_n->setEnabled(false);
 
+    // The status line under the answer field tells what a command did, for a few seconds.
+    m_statusLine = &m_form.add<forms::Label>(u"statusLine"_s, -1);
+    m_statusLine->setGeometry({480, 7700, 11050, 390});
+    m_statusLine->setAccessibleName(u"Състояние"_s);
+    m_statusLine->setAccessibleDescription(u"Съобщава какво е направено, например записан файл"_s);
+    m_statusLine->setBackColour(design::WindowBack);
+    m_statusLine->setForeColour(ClockText);
+    m_statusLine->setLive(true);
+    m_statusTimer = &m_form.add<forms::Timer>(u"statusTimer"_s, -1, StatusShownMs);
+    m_statusTimer->setEnabled(false);
+    m_statusTimer->onTimer = [this] { clearStatus(); };
+    layOutWithWindow(*m_statusLine);
+
     m_mnu_IzhodN = &m_form.addMenu(u"mnu_IzhodN"_s, -1, u"Връщане към урока"_s);
     m_mnu_Tip_Wid = &m_form.addMenu(u"mnu_Tip_Wid"_s, -1, u"Ниво/Вид на задачи"_s);
     m_mnu_Pylen_Ekran = &m_form.addMenu(u"mnu_Pylen_Ekran"_s, -1, u"Фокус"_s);
@@ -175,9 +192,19 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_mnu_Pylen_Ekran->onClick = [this] { mnu_Pylen_Ekran_Click(); };
     for (int i = 1; i <= 3; ++i)
         m_mnu_ZapReshen[static_cast<size_t>(i)]->onClick = [this, i] { mnu_ZapReshen_Click(i); };
+
+    // The access keys of every menu, in this one table: a letter of the caption, unique on the
+    // bar and within each menu. "Допълнително" becomes "+ N задачи", so its letter is in both.
+    const std::pair<forms::MenuItem*, char16_t> accessKeys[] = {
+        {m_mnu_IzhodN, u'В'},      {m_mnu_Tip_Wid, u'Н'},      {m_mnu_Pylen_Ekran, u'Ф'},  {m_mnu_All_zadachi, u'Д'},
+        {m_zap_resheshenie, u'З'}, {m_mnu_ZapReshen[1], u'У'}, {m_mnu_ZapReshen[2], u'М'}, {m_mnu_ZapReshen[3], u'Р'},
+    };
+    for (const auto& [item, letter] : accessKeys)
+        item->setMnemonic(QChar(letter));
     // Closing the window is going back to the lesson: the window is only ever hidden.
     m_form.onCloseRequest = [this] { mnu_IzhodN_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
+    m_form.onResize = [this] { Form_Resize(); };
     buildCheck();
 }
 
@@ -212,6 +239,20 @@ forms::MenuItem& TasksWindow::mnu_ZapReshen(int i)
 int TasksWindow::Read_Task_Setting(Slot slot) const
 {
     return package::settingValue(m_List_Un[4]->items(), package::slotNumber(slot));
+}
+
+void TasksWindow::showStatus(const QString& text)
+{
+    m_statusLine->setCaption(text);
+    // Shown anew for its full time, also when the same text comes again.
+    m_statusTimer->setEnabled(false);
+    m_statusTimer->setEnabled(true);
+}
+
+void TasksWindow::clearStatus()
+{
+    m_statusTimer->setEnabled(false);
+    m_statusLine->setCaption(QString());
 }
 
 QString TasksWindow::Greska_Otgowor2(int code, const QString& detail)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace package {
 class LessonPackage;
@@ -72,6 +73,9 @@ public:
     forms::TextBox& Text_Un(int i);        // 0 answer, 1 definition, 2 condition, 3 solution, 4 hint, 5 transfer
     forms::Label& Chasownik_Label(int i);  // task clock
     forms::Timer& Timer_n() { return *m_Timer_n; }
+    // The status line under the answer field and the timer that empties it.
+    forms::Label& statusLine() { return *m_statusLine; }
+    forms::Timer& statusTimer() { return *m_statusTimer; }
 
     forms::MenuItem& mnu_IzhodN() { return *m_mnu_IzhodN; }
     forms::MenuItem& mnu_Tip_Wid() { return *m_mnu_Tip_Wid; }
@@ -81,8 +85,8 @@ public:
     forms::MenuItem& mnu_ZapReshen(int i);
     forms::MenuItem& checkEntry() { return *m_checkEntry; }
     forms::MenuItem& stopCheckEntry() { return *m_stopCheckEntry; }
-    // The line that tells how a running check goes, then its summary.
-    forms::Label& checkStatus() { return *m_checkStatus; }
+    // The status line tells how a running check goes, then its summary.
+    forms::Label& checkStatus() { return *m_statusLine; }
 
     // Choosing a term or a task, and the task clock.
     void List_Un_Click(int index);
@@ -146,6 +150,11 @@ public:
     QString Greska_Otgowor2(int code, const QString& detail = {});
     // Marks the text box that has the keyboard focus.
     void Text_Un_GotFocus(int index);
+    // Shows a short notice in the status line for `StatusShownMs`; a screen reader reads it out.
+    void showStatus(const QString& text);
+    // The window's controls laid out on its own client size: those of the lesson's layout table,
+    // then the ones this window adds (`layOutWithWindow`).
+    void Form_Resize();
 
     // Window-level state.
     std::int16_t Current_Task = 0;
@@ -161,6 +170,9 @@ public:
     static const QString HintNotice;
     static const QString SolutionRefused;
     static constexpr forms::Colour FocusHighlight = forms::rgb(125, 110, 105);
+    static constexpr int StatusShownMs = 6000;
+    // What the status line says after a save, followed by the file's name.
+    static const QString SavedNotice;
 
 private:
     void Form_Load();
@@ -183,6 +195,21 @@ private:
     // The task shown is no longer the one checked (another task, or back to the lesson): the
     // check stops and its results go.
     void dropCheck();
+    void showCheckStatus(const QString& text);
+    // 1, 10 or 1000 by the task's level: the factor of its budget and its hint time.
+    double levelMultiplier(int t) const;
+    // The answer kept for task t as the answer field shows it: an unanswered task's stored
+    // single blank is no text of the student's.
+    QString storedAnswer(int t) const;
+    void clearStatus();
+    // Keeps a control this window adds in the proportions its design rectangle has to the
+    // design client size (measured now), at every size of the window.
+    void layOutWithWindow(forms::Control& control);
+
+    struct LaidOut {
+        forms::Control* control;
+        std::array<float, 4> proportions;  // client width ÷ left, height ÷ top, width ÷ width, height ÷ height
+    };
 
     package::LessonPackage& m_package;
     platform::Directory& m_directory;
@@ -206,11 +233,13 @@ private:
     std::array<forms::MenuItem*, 4> m_mnu_ZapReshen{};
     forms::MenuItem* m_checkEntry = nullptr;
     forms::MenuItem* m_stopCheckEntry = nullptr;
-    forms::Label* m_checkStatus = nullptr;
     // The task whose answer the running check reads, 0 while none runs.
     int m_checkedTask = 0;
     // Receives the checker's signals; its connections end with this window.
     QObject m_checkReceiver;
+    forms::Label* m_statusLine = nullptr;
+    forms::Timer* m_statusTimer = nullptr;
+    std::vector<LaidOut> m_ownLayout;
     bool m_restoringSelection = false;
     // "Запис" was disabled because no task was offered, not for the drive.
     bool m_savingHeldForTasks = false;

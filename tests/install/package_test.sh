@@ -23,7 +23,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "package_test: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
     exit 77
 fi
-for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli readelf xwininfo xprop; do
+for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli readelf xwininfo xprop lintian; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (run script/deps test)"
 done
 
@@ -50,6 +50,15 @@ done
 # The program check compiles with g++ and contains programs with bubblewrap; the lesson runs without.
 [[ $(dpkg-deb -f "$deb" Recommends) == "g++, bubblewrap" ]] || fail "Recommends is not g++ and bubblewrap"
 
+# --- what a distribution's checker says -------------------------------------------------------
+# Every error and every warning fails, pedantic remarks included in what is shown.
+lintian --pedantic --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 \
+    || { cat "$work/lintian.txt" >&2; fail "lintian finds errors or warnings in the package"; }
+if [[ -s $work/lintian.txt ]]; then
+    echo "package_test: lintian's remarks (neither errors nor warnings):"
+    cat "$work/lintian.txt"
+fi
+
 # --- its files ----------------------------------------------------------------------------------
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
@@ -59,6 +68,9 @@ expected=(
     usr/bin/lesson-player
     usr/share/applications/org.example.LessonPlayer.desktop
     usr/share/doc/lesson-player/README.md
+    usr/share/doc/lesson-player/changelog.Debian.gz
+    usr/share/doc/lesson-player/copyright
+    usr/share/lintian/overrides/lesson-player
     usr/share/icons/hicolor/128x128/apps/lesson-player.png
     usr/share/icons/hicolor/16x16/apps/lesson-player.png
     usr/share/icons/hicolor/24x24/apps/lesson-player.png
@@ -67,29 +79,49 @@ expected=(
     usr/share/icons/hicolor/48x48/apps/lesson-player.png
     usr/share/icons/hicolor/64x64/apps/lesson-player.png
     usr/share/icons/hicolor/scalable/apps/lesson-player.svg
-    usr/share/man/man1/lesson-check.1.gz
-    usr/share/man/man1/lesson-config.1.gz
-    usr/share/man/man1/lesson-player.1.gz
     usr/share/metainfo/org.example.LessonPlayer.metainfo.xml
 )
 if [[ $have_setup == 1 ]]; then
     expected+=(usr/bin/lesson-setup usr/share/applications/org.example.LessonSetup.desktop)
 fi
-diff -u <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) \
+# Manual pages are checked per program below.
+diff -u <(printf '%s\n' "${expected[@]}" | sort) \
+    <(cd "$root" && find . ! -type d | sed 's|^\./||' | grep -v '^usr/share/man/' | sort) \
     || fail "the package's files differ from the expected list (- expected, + found)"
 
 for program in "$root"/usr/bin/*; do
     [[ -x $program ]] || fail "$program is not executable"
     # A shipped program carries no symbol table and no debugging sections.
     sections=$(readelf -S -W "$program") || fail "$program is not an ELF file"
-    if grep -Eq ' \.(symtab|debug_[a-z]+) ' <<<"$sections"; then
-        fail "$(basename "$program") is not stripped"
+    if grep -Eq ' \.(symtab|debug_[a-z]+|comment) ' <<<"$sections"; then
+        fail "$(basename "$program") is not stripped (or keeps its .comment section)"
     fi
+    # Built hardened: immediate binding with full RELRO, position-independent. (Read whole
+    # first: grep -q would stop reading early and fail the pipe.)
+    dynamic=$(readelf -d -W "$program") && segments=$(readelf -l -W "$program") && header=$(readelf -h -W "$program") \
+        && symbols=$(readelf --dyn-syms -W "$program") || fail "readelf cannot read $(basename "$program")"
+    grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "$(basename "$program") binds lazily"
+    grep -q GNU_RELRO <<<"$segments" || fail "$(basename "$program") has no RELRO segment"
+    grep -Eq 'Type: *DYN' <<<"$header" || fail "$(basename "$program") is not position-independent"
+    # Stack protector; the fortified calls cannot be seen where the code calls nothing that
+    # fortifying replaces, which lintian reports as a remark only.
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$(basename "$program") has no stack protector"
 done
-for page in "$root"/usr/share/man/man1/*.1.gz; do
-    name=$(basename "$page" .1.gz)
-    gzip -dc "$page" | grep -q "^\.TH ${name^^} 1 " || fail "$page is not the manual page of $name"
+# Every program has a manual page in English and in Bulgarian, and there is no other page.
+pages=()
+for program in "$root"/usr/bin/*; do
+    name=$(basename "$program")
+    for dir in man1 bg/man1; do
+        page=$root/usr/share/man/$dir/$name.1.gz
+        [[ -f $page ]] || fail "$name has no manual page $dir/$name.1.gz"
+        text=$(gzip -dc "$page") || fail "$page is not gzip"
+        grep -q "^\.TH ${name^^} 1 " <<<"$text" || fail "$page is not the manual page of $name"
+        [[ $dir != bg/* ]] || grep -q '^\.SH ИМЕ' <<<"$text" || fail "$page is not in Bulgarian"
+        pages+=("usr/share/man/$dir/$name.1.gz")
+    done
 done
+diff -u <(printf '%s\n' "${pages[@]}" | sort) <(cd "$root" && find usr/share/man ! -type d | sort) \
+    || fail "manual pages without a program, or missing (- expected, + found)"
 
 # --- desktop entries and metainfo ---------------------------------------------------------------
 desktop_entries=("$root"/usr/share/applications/*.desktop)

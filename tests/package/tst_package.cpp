@@ -154,6 +154,9 @@ QJsonObject patchPicture(const QString& holder, const QJsonValue& value)
 // (15 twips to a pixel): Picture_Un(0) of the tasks window and Picture_Ur(0) of the lesson window.
 const QSize kTasksBox(3300 / 15, 2580 / 15);
 const QSize kLessonBox(1545 / 15, 2160 / 15);
+// Pictures are stored at twice their box's size: the box shows them scaled down and sharp, the
+// full-size window twice as large.
+constexpr int kPictureScale = 2;
 
 // The width and height in a JPEG's start-of-frame header; invalid when there is none.
 QSize jpegSize(const QByteArray& bytes)
@@ -199,6 +202,7 @@ private Q_SLOTS:
     void planEntriesAreStoredInNumberOrder();
     void glossaryTermsHaveDefinitions();
     void taskKindsAreKnown();
+    void everyLevelIsOffered();
     void readSettingsAreOff_data();
     void readSettingsAreOff();
     void tasksFollowTheLayout_data();
@@ -250,7 +254,7 @@ void TestPackage::shippedListsHoldExactItems_data()
     QTest::newRow("Wremena(4)") << u"Wremena"_s << 4
                                 << QStringList{u"0 564"_s, u"1"_s, u"1"_s, u"3"_s, u"3"_s, u"1"_s, u"2"_s,
                                                u"2"_s,     u"3"_s, u"2"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s,
-                                               u"3"_s,     u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s, u"1"_s};
+                                               u"3"_s,     u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s, u"3"_s};
     QTest::newRow("Wremena(5)") << u"Wremena"_s << 5 << QStringList{u"    Описание тип решение  на задачи"_s};
     QTest::newRow("Redowe_L(1)") << u"Redowe_L"_s << 1 << repeated(u"2"_s, 40);
     QStringList rows = repeated(u"11"_s, 36);
@@ -343,9 +347,10 @@ void TestPackage::shippedListItems_data()
     QTest::newRow("service 10") << u"List_Ur"_s << 3 << 15 << 10 << u"2009/10/28"_s;
     QTest::newRow("settings count") << u"Otgowori"_s << 2 << 39 << 1 << u"0 - "_s;
     QTest::newRow("task 1 blank after hint") << u"Uslowie_L"_s << 1 << 38 << 1 << QString();
+    QTest::newRow("task 1 output line") << u"Uslowie_L"_s << 1 << 38 << 6 << u"Изход: 42"_s;
     QTest::newRow("task 1 line 11") << u"Uslowie_L"_s << 1 << 38 << 11 << u"#include <iostream> "_s;
     QTest::newRow("task 1 line 37") << u"Uslowie_L"_s << 1 << 38 << 37 << u"}"_s;
-    for (int line = 6; line <= 10; ++line)
+    for (int line = 7; line <= 10; ++line)
         QTest::addRow("task 1 line %d blank", line) << u"Uslowie_L"_s << 1 << 38 << line << QString();
 }
 
@@ -406,6 +411,25 @@ void TestPackage::taskKindsAreKnown()
         QVERIFY2(kinds.contains(listed.at(t)), qPrintable(listed.at(t)));
 }
 
+// The chooser lists the levels the tasks have; each of the three must be there, among the tasks
+// offered when the window opens too.
+void TestPackage::everyLevelIsOffered()
+{
+    const QStringList& levels = m_shipped.list(holder::Wremena, 4);
+    const int offered = m_shipped.item(holder::Uslowie_L, 0, 0).toInt();
+    QSet<int> all;
+    QSet<int> atOpening;
+    for (int t = 1; t <= 20; ++t) {
+        const int level = levels.at(t).toInt();
+        QVERIFY2(level >= 1 && level <= 3, qPrintable(levels.at(t)));
+        all.insert(level);
+        if (t <= offered)
+            atOpening.insert(level);
+    }
+    QCOMPARE(all, (QSet<int>{1, 2, 3}));
+    QCOMPARE(atOpening, (QSet<int>{1, 2, 3}));
+}
+
 void TestPackage::readSettingsAreOff_data()
 {
     QTest::addColumn<int>("slot");
@@ -444,6 +468,10 @@ void TestPackage::tasksFollowTheLayout()
     const QStringList& lines = m_shipped.list(holder::Uslowie_L, task);
     QVERIFY(!lines.value(0).isEmpty());
     QCOMPARE(lines.value(1), QString());
+    // As in the texts: no "й" standing alone for the pronoun the code page lacks.
+    static const QRegularExpression loneShortI(u"(?<!\\p{L})й(?!\\p{L})"_s);
+    for (const QString& line : lines)
+        QVERIFY2(!loneShortI.match(line).hasMatch(), qPrintable(line));
     // indexOf() wants the whole line to match.
     const qsizetype example = lines.indexOf(QRegularExpression(u"Пример: .*"_s));
     const int solutionLine = m_shipped.item(holder::Redowe_L, 2, task).toInt();
@@ -498,6 +526,11 @@ void TestPackage::shippedTexts()
     QVERIFY(!text.endsWith(u'\n'));
     if (name == holder::Podtochki && !empty)
         QVERIFY2(text.size() >= 150 && text.size() <= 700, qPrintable(QString::number(text.size())));
+    // The pronoun "ѝ" is not in Windows-1251, and "й" standing alone in its place is a spelling
+    // error: the texts are worded so that neither is needed.
+    static const QRegularExpression loneShortI(u"(?<!\\p{L})й(?!\\p{L})"_s);
+    const QRegularExpressionMatch lone = loneShortI.match(text);
+    QVERIFY2(!lone.hasMatch(), qPrintable(text.mid(std::max<qsizetype>(0, lone.capturedStart() - 30), 40)));
 }
 
 void TestPackage::shippedPictures_data()
@@ -515,7 +548,7 @@ void TestPackage::shippedPictures_data()
         for (qsizetype i = 1; i < numbers.size(); ++i)
             numbered.insert(numbers.at(i).toInt());
     }
-    for (int i = 0; i <= 26; ++i) {
+    for (int i = 0; i <= 27; ++i) {
         QTest::addRow("Grafika_G(%d)", i)
             << u"Grafika_G"_s << i << (i == 0) << (numbered.contains(i) ? kTasksBox : QSize());
     }
@@ -525,8 +558,8 @@ void TestPackage::shippedPictures_data()
     QTest::newRow("Grafika_W(3)") << u"Grafika_W"_s << 3 << true << QSize();
 }
 
-// Each picture reads where it is shown: it is no larger than its box at the design size, so
-// the student sees all of it without opening the full-size window.
+// Each picture is drawn for the box that shows it and stored at twice the box's size, so that it
+// reads scaled down in the box and twice as large in the full-size window.
 void TestPackage::shippedPictures()
 {
     QFETCH(QString, name);
@@ -547,11 +580,10 @@ void TestPackage::shippedPictures()
     const QSize size = jpegSize(bytes);
     QVERIFY2(size.isValid(), "no frame header in the JPEG");
     if (box.isValid()) {
-        QVERIFY2(size.width() <= box.width() && size.height() <= box.height(),
-                 qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width())
-                                .arg(size.height())
-                                .arg(box.width())
-                                .arg(box.height())));
+        QVERIFY2(size == box * kPictureScale, qPrintable(u"%1 x %2 pixels, the box is %3 x %4"_s.arg(size.width())
+                                                             .arg(size.height())
+                                                             .arg(box.width())
+                                                             .arg(box.height())));
     }
 }
 

@@ -18,9 +18,9 @@ using namespace package;
 using namespace Qt::StringLiterals;
 
 // The tasks of the shipped lesson: every author's solution is compiled with the machine's C++
-// compiler and must print the task's "Изход:" text for its "Пример:" input, and the expected
-// output for each of the edge inputs kept with the task in content/checks (the bounds of the
-// condition included).
+// compiler as a school's compiler would (C++17, warnings as errors) and must print the task's
+// "Изход:" text for its "Пример:" input, and the expected output for each of the edge inputs kept
+// with the task in content/checks (the bounds of the condition included).
 namespace {
 
 constexpr int kLastTask = 35;
@@ -264,18 +264,23 @@ void TestSolutions::solutionPrintsTheExpectedOutputs()
         QSKIP("No C++ compiler (c++ or g++) on the PATH: the solutions are not compiled. "
               "Install one (e.g. build-essential) to run this check.");
 
+    // The first case is the condition's example (tst_statements holds them equal); it is run
+    // from the condition itself, so that a solution is tried on what the pupils read.
     const QStringList examples = conditionFields(m_package, task, kExample);
     const QStringList outputs = conditionFields(m_package, task, kOutput);
     QCOMPARE(examples.size(), 1);
     QCOMPARE(outputs.size(), 1);
-    const QList<Check> checks = QList<Check>{{examples.first(), outputs.first()}} + edgeChecks(task);
+    QList<Check> checks = edgeChecks(task);
+    QVERIFY(!checks.isEmpty());
+    checks.first() = {examples.first(), outputs.first()};
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString program = dir.filePath(u"solution"_s);
 
     QProcess compiler;
-    compiler.start(m_compiler, {u"-std=c++20"_s, u"-O1"_s, u"-w"_s, u"-x"_s, u"c++"_s, u"-"_s, u"-o"_s, program});
+    compiler.start(m_compiler, {u"-std=c++17"_s, u"-O1"_s, u"-Wall"_s, u"-Wextra"_s, u"-Werror"_s, u"-x"_s, u"c++"_s,
+                                u"-"_s, u"-o"_s, program});
     QVERIFY2(compiler.waitForStarted(), qPrintable(compiler.errorString()));
     compiler.write(solutionSource(m_package, task).toUtf8());
     compiler.closeWriteChannel();

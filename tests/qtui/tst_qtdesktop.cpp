@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(forms::PictureFit)
+
 using namespace Qt::StringLiterals;
 using forms::MouseButton;
 using forms::rgb;
@@ -148,6 +150,9 @@ private Q_SLOTS:
     void labelClickAndFormSurfacePress();
     void pictureIsDecodedOnlyWhenPainted();
     void pictureReportsMouseAndKeys();
+    void pictureFitsItsBox_data();
+    void pictureFitsItsBox();
+    void mainWindowOpensToSuitTheScreen();
     void sliderAndOptionButtons();
     void focusGoesBothWays();
 
@@ -823,6 +828,106 @@ void TestQtDesktop::pictureIsDecodedOnlyWhenPainted()
     sample.picture.setPicture(QString());
     QVERIFY(!picture->hasDecoded());
     QCOMPARE(picture->grab().toImage().pixelColor(1, 1), QColor(0, 0, 255));
+}
+
+void TestQtDesktop::pictureFitsItsBox_data()
+{
+    // Pictures of stripes one pixel wide, black and white by turns, with a red right half: a
+    // smooth reduction greys the stripes; a whole picture shows its red half at the box's right.
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<forms::PictureFit>("fit");
+    QTest::addColumn<QRect>("expected");  // where the picture lies in the 220 × 172 box
+    QTest::newRow("twice the box, shrunk whole")
+        << QSize(440, 344) << forms::PictureFit::Shrink << QRect(0, 0, 220, 172);
+    QTest::newRow("wider than the box, shrunk whole, proportions kept")
+        << QSize(440, 172) << forms::PictureFit::Shrink << QRect(0, 0, 220, 86);
+    QTest::newRow("smaller than the box, as it is")
+        << QSize(110, 86) << forms::PictureFit::Shrink << QRect(0, 0, 110, 86);
+    QTest::newRow("twice the box, natural: cut off")
+        << QSize(440, 344) << forms::PictureFit::Natural << QRect(0, 0, 440, 344);
+    QTest::newRow("smaller than the box, filling it")
+        << QSize(110, 86) << forms::PictureFit::Fill << QRect(0, 0, 220, 172);
+}
+
+void TestQtDesktop::pictureFitsItsBox()
+{
+    QFETCH(QSize, picture);
+    QFETCH(forms::PictureFit, fit);
+    QFETCH(QRect, expected);
+
+    QImage image(picture, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = x >= picture.width() / 2 ? QColor(255, 0, 0) : x % 2 ? Qt::white : Qt::black;
+        for (int y = 0; y < picture.height(); ++y)
+            image.setPixelColor(x, y, colour);
+    }
+    const QString path = m_dir.filePath(u"stripes-%1x%2.png"_s.arg(picture.width()).arg(picture.height()));
+    QVERIFY(image.save(path));
+
+    SampleForm sample;
+    sample.picture.setFit(fit);
+    sample.picture.setPicture(path);
+    qtui::QtDesktop desktop;
+    desktop.adopt(sample.form);
+    sample.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(desktop.windowOf(sample.form)));
+    auto* widget = qobject_cast<qtui::PictureWidget*>(desktop.widgetOf(sample.picture));
+    QVERIFY(widget);
+    widget->resize(220, 172);
+
+    QCOMPARE(widget->pictureRect(), expected);
+    const QImage shown = widget->grab().toImage();
+    const QRect seen = expected.intersected(widget->rect());
+    const double scale = double(expected.width()) / picture.width();
+    // The red half reaches the right edge of what is seen only when the picture is whole there.
+    const QColor right = shown.pixelColor(seen.right() - 1, seen.center().y());
+    QCOMPARE(right == QColor(255, 0, 0), scale != 1.0 || expected.width() <= widget->width());
+    // The stripes: greyed when reduced, kept black and white at natural size.
+    const QColor stripe = shown.pixelColor(seen.left() + 8, seen.center().y());
+    if (scale < 1)
+        QVERIFY2(stripe.lightness() > 60 && stripe.lightness() < 200, qPrintable(stripe.name()));
+    else if (scale == 1)
+        QVERIFY2(stripe == Qt::black || stripe == Qt::white, qPrintable(stripe.name()));
+    // Beside a picture that does not fill the box, the box's own colour.
+    if (expected.bottom() < widget->height() - 2)
+        QCOMPARE(shown.pixelColor(2, widget->height() - 2), QColor(0, 0, 255));
+}
+
+// A main window first opens at the largest size with its proportions that fits in 90 % of the
+// screen, told to the form as a resize; never smaller than its own size.
+void TestQtDesktop::mainWindowOpensToSuitTheScreen()
+{
+    SampleForm sample;
+    sample.form.setClientSize(3000, 2000);
+    sample.form.setFitsScreenAtOpening(true);
+    int resizes = 0;
+    sample.form.onResize = [&resizes] { ++resizes; };
+    sample.form.load();
+    qtui::QtDesktop desktop;
+    desktop.adopt(sample.form);
+    sample.form.show();
+    QWidget* window = desktop.windowOf(sample.form);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QRect available = window->screen()->availableGeometry();
+    const QSize client = qobject_cast<QMainWindow*>(window)->centralWidget()->size();
+    QVERIFY(resizes >= 1);
+    QVERIFY2(window->frameGeometry().width() <= available.width() * 9 / 10 + 1,
+             qPrintable(QString::number(client.width())));
+    QVERIFY(window->frameGeometry().height() <= available.height() * 9 / 10 + 1);
+    // Filling one of the two directions, in the design's proportions.
+    QVERIFY(client.width() >= available.width() * 8 / 10 || client.height() >= available.height() * 8 / 10);
+    QVERIFY(std::abs(double(client.width()) / client.height() - 1.5) < 0.02);
+    QCOMPARE(sample.form.clientWidth(), qRound(client.width() * 1440 / dpiX()));
+    QVERIFY(window->geometry().center().x() - available.center().x() <= 2);
+
+    // A form already larger than the screen's room keeps its own size.
+    SampleForm large;
+    large.form.setClientSize(15 * available.width(), 15 * available.height());
+    large.form.setFitsScreenAtOpening(true);
+    desktop.adopt(large.form);
+    large.form.show();
+    QCOMPARE(large.form.clientWidth(), 15 * available.width());
 }
 
 void TestQtDesktop::pictureReportsMouseAndKeys()

@@ -14,10 +14,16 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +160,22 @@ void collectMenus(const std::vector<std::unique_ptr<forms::MenuItem>>& items, QL
     }
 }
 
+// Every shown control of the window that does not lie whole inside its client area.
+QStringList controlsOutside(DrawnLesson& d, forms::Form& form)
+{
+    auto* window = qobject_cast<QMainWindow*>(d.window(form));
+    const QRect client = window->centralWidget()->rect();
+    QStringList outside;
+    for (const auto& control : form.controls()) {
+        QWidget* widget = d.widget(*control);
+        if (!widget || !widget->isVisibleTo(window))
+            continue;
+        if (!client.contains(widget->geometry()))
+            outside << u"%1 %2 in %3"_s.arg(control->displayName(), describe(widget->geometry()), describe(client));
+    }
+    return outside;
+}
+
 QColor pixelAt(QWidget* widget, QPoint point)
 {
     return widget->grab().toImage().pixelColor(point);
@@ -176,6 +198,13 @@ private Q_SLOTS:
     void tabOrderIsTheReadingOrder();
     void hiddenStorageIsNotOffered();
     void menuEntriesCarryDescriptions();
+    void controlsStayInsideTheirWindows_data();
+    void controlsStayInsideTheirWindows();
+    void releasedHintIsInView();
+    void longTextsScroll();
+    void everyMenuHasItsOwnAccessKey();
+    void altAloneGoesToTheMenuBar();
+    void savedNoticeIsReadOut();
 };
 
 void TestQtWindows::initTestCase()
@@ -532,6 +561,223 @@ void TestQtWindows::menuEntriesCarryDescriptions()
     QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(d.desktop.actionOf(d.colours().mnu_Otkaz()));
     cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!d.colours().form().isVisible());
+}
+
+void TestQtWindows::controlsStayInsideTheirWindows_data()
+{
+    // Steps, in order: "lesson W H" / "tasks W H" resize that window's client area to W × H
+    // pixels, "maximise lesson" / "maximise tasks", "restore lesson" / "restore tasks", "open"
+    // (Задачи/Речник), "back" (Връщане към урока).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("lesson larger first") << QStringList{u"lesson 1100 800"_s, u"open"_s};
+    QTest::newRow("lesson smaller first") << QStringList{u"lesson 500 380"_s, u"open"_s};
+    QTest::newRow("tasks larger first, then the lesson smaller")
+        << QStringList{u"open"_s, u"tasks 1100 800"_s, u"back"_s, u"lesson 500 380"_s, u"open"_s};
+    QTest::newRow("tasks smaller first, then the lesson larger")
+        << QStringList{u"open"_s, u"tasks 500 380"_s, u"back"_s, u"lesson 1100 800"_s, u"open"_s};
+    QTest::newRow("lesson maximised, tasks opened")
+        << QStringList{u"lesson 500 380"_s, u"maximise lesson"_s, u"open"_s};
+    QTest::newRow("lesson maximised and restored, tasks opened")
+        << QStringList{u"maximise lesson"_s, u"restore lesson"_s, u"open"_s};
+    QTest::newRow("tasks maximised alone") << QStringList{u"open"_s, u"tasks 500 380"_s, u"maximise tasks"_s};
+    QTest::newRow("tasks maximised and restored")
+        << QStringList{u"open"_s, u"tasks 500 380"_s, u"maximise tasks"_s, u"restore tasks"_s};
+    QTest::newRow("both smaller than designed")
+        << QStringList{u"open"_s, u"tasks 420 300"_s, u"back"_s, u"lesson 420 300"_s, u"open"_s};
+}
+
+// Each window lays out on its own client area, whichever window was resized first: no control
+// leaves its window, and the tasks window's boxes fill its area, not a corner of it.
+void TestQtWindows::controlsStayInsideTheirWindows()
+{
+    QFETCH(QStringList, steps);
+    DrawnLesson d;
+    auto& lesson = d.lesson();
+    auto& tasks = d.tasks();
+    QVERIFY(QTest::qWaitForWindowExposed(d.window(lesson.form())));
+
+    auto mainWindow = [&](const QString& which) {
+        forms::Form& form = which == u"lesson"_s ? lesson.form() : tasks.form();
+        return qobject_cast<QMainWindow*>(d.window(form));
+    };
+    for (const QString& step : std::as_const(steps)) {
+        const QStringList words = step.split(u' ');
+        if (words.first() == u"open"_s) {
+            lesson.mnu_Wyprosi().userChose();
+            QVERIFY(QTest::qWaitForWindowExposed(d.window(tasks.form())));
+        } else if (words.first() == u"back"_s) {
+            tasks.mnu_IzhodN().userChose();
+        } else if (words.first() == u"maximise"_s) {
+            QMainWindow* window = mainWindow(words.at(1));
+            window->showMaximized();
+            QTRY_VERIFY(window->isMaximized());
+        } else if (words.first() == u"restore"_s) {
+            QMainWindow* window = mainWindow(words.at(1));
+            window->showNormal();
+            QTRY_VERIFY(!window->isMaximized());
+        } else {
+            QMainWindow* window = mainWindow(words.first());
+            const QSize client(words.at(1).toInt(), words.at(2).toInt());
+            window->resize(client + (window->size() - window->centralWidget()->size()));
+            QTRY_COMPARE(window->centralWidget()->size(), client);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    for (forms::Form* form : {&lesson.form(), &tasks.form()}) {
+        const QStringList outside = controlsOutside(d, *form);
+        QVERIFY2(outside.isEmpty(), qPrintable(form->name() + u": "_s + outside.join(u"; "_s)));
+    }
+    // The answer field ends where its design puts it in the window's own height, and spans it.
+    auto* window = mainWindow(u"tasks"_s);
+    const QRect client = window->centralWidget()->rect();
+    const QRect answer = d.widget(tasks.Text_Un(0))->geometry();
+    const QString state = describe(answer) + u" in "_s + describe(client);
+    QVERIFY2(near(answer.bottom() + 1, client.height() * (6150.0 + 1500) / 8220, 3), qPrintable(state));
+    QVERIFY2(near(answer.right() + 1, client.width() * (480.0 + 11050) / 11910, 3), qPrintable(state));
+    QVERIFY2(client.contains(d.widget(tasks.statusLine())->geometry()), qPrintable(state));
+    QVERIFY(d.widget(tasks.statusLine())->geometry().top() > answer.bottom());
+}
+
+void TestQtWindows::releasedHintIsInView()
+{
+    DrawnLesson d;
+    auto& tasks = d.tasks();
+    d.lesson().mnu_Wyprosi().userChose();
+    QVERIFY(QTest::qWaitForWindowExposed(d.window(tasks.form())));
+    tasks.Release_Hint();
+    const QString& shown = tasks.Text_Un(4).text();
+    QVERIFY(shown.startsWith(tasks::TasksWindow::HintNotice));
+
+    auto* box = qobject_cast<QPlainTextEdit*>(d.widget(tasks.Text_Un(4)));
+    QVERIFY(box);
+    QCoreApplication::processEvents();
+    // The box is too small for notice and hint at the design size; its first visible line is
+    // the hint's first line, and the hint's text is as stored, after the notice and an empty line.
+    const QString hint = shown.mid(tasks::TasksWindow::HintNotice.size() + 4);
+    QVERIFY(!hint.isEmpty());
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(tasks::TasksWindow::HintNotice.size()) + 2);
+    QCOMPARE(cursor.block().text(), hint.section(u"\r\n"_s, 0, 0));
+    const QRect line = box->cursorRect(cursor);
+    QVERIFY2(box->viewport()->rect().contains(line), qPrintable(describe(line)));
+    QVERIFY(box->verticalScrollBar()->value() > 0);
+
+    // Made narrower, the box wraps anew and keeps the hint in view.
+    auto* window = qobject_cast<QMainWindow*>(d.window(tasks.form()));
+    window->resize(window->width() * 2 / 3, window->height());
+    QTRY_VERIFY(tasks.form().clientWidth() < 9000);
+    QCoreApplication::processEvents();
+    const QRect narrower = box->cursorRect(cursor);
+    QVERIFY2(box->viewport()->rect().contains(narrower.topLeft()), qPrintable(describe(narrower)));
+}
+
+void TestQtWindows::longTextsScroll()
+{
+    DrawnLesson d;
+    auto& tasks = d.tasks();
+    d.lesson().mnu_Wyprosi().userChose();
+    QVERIFY(QTest::qWaitForWindowExposed(d.window(tasks.form())));
+    // The condition of the first task is longer than its box at the design size.
+    for (const forms::TextBox* box : {&tasks.Text_Un(2), &tasks.Text_Un(4)}) {
+        auto* edit = qobject_cast<QPlainTextEdit*>(d.widget(*box));
+        QVERIFY(edit);
+        QCOMPARE(edit->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
+    tasks.Release_Hint();
+    auto* edit = qobject_cast<QPlainTextEdit*>(d.widget(tasks.Text_Un(4)));
+    QTRY_VERIFY(edit->verticalScrollBar()->isVisible());
+}
+
+void TestQtWindows::everyMenuHasItsOwnAccessKey()
+{
+    DrawnLesson d;
+    auto& lesson = d.lesson();
+    lesson.mnu_Wyprosi().userChose();
+    lesson.mnu_Cwqt().userChose();
+    // Within one bar or one menu no two entries share a letter; each letter is its caption's.
+    std::function<void(const std::vector<std::unique_ptr<forms::MenuItem>>&)> check =
+        [&](const std::vector<std::unique_ptr<forms::MenuItem>>& entries) {
+            QSet<QChar> taken;
+            for (const auto& item : entries) {
+                const QChar key = item->mnemonic().toUpper();
+                QVERIFY2(!key.isNull(), qPrintable(item->displayName()));
+                QVERIFY2(item->caption().toUpper().contains(key), qPrintable(item->displayName()));
+                QVERIFY2(!taken.contains(key), qPrintable(item->displayName()));
+                taken.insert(key);
+                // The caption reads as it stands; only the letter is marked.
+                QAction* action = d.desktop.actionOf(*item);
+                QString text = action->text();
+                const qsizetype marker = text.indexOf(QRegularExpression(u"&[^&]"_s));
+                QVERIFY2(marker >= 0, qPrintable(text));
+                QCOMPARE(text.at(marker + 1).toUpper(), key);
+                text.remove(marker, 1);
+                QCOMPARE(text.replace(u"&&"_s, u"&"_s), item->caption());
+                check(item->children());
+            }
+        };
+    for (forms::Form* form : {&lesson.form(), &d.tasks().form(), &d.colours().form()})
+        check(form->menuBar());
+    // The information menu's "&" stays a character of its caption.
+    QCOMPARE(d.desktop.actionOf(lesson.Sydyrv_pla(2))->text(), u"&Използвана литература && Internet site"_s);
+}
+
+void TestQtWindows::altAloneGoesToTheMenuBar()
+{
+    // Fusion does not do this of its own; the view does it in every style.
+    QApplication::setStyle(u"Fusion"_s);
+    DrawnLesson d;
+    auto& lesson = d.lesson();
+    lesson.mnu_Wyprosi().userChose();
+    auto* window = qobject_cast<QMainWindow*>(d.window(d.tasks().form()));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* terms = d.widget(d.tasks().List_Un(0));
+    terms->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), terms);
+
+    QTest::keyPress(terms, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(terms, Qt::Key_Alt, Qt::AltModifier);
+    QMenuBar* bar = window->menuBar();
+    QTRY_VERIFY(bar->activeAction());
+    QCOMPARE(bar->activeAction(), d.desktop.actionOf(d.tasks().mnu_IzhodN()));
+    // Escape gives the keyboard back.
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(!bar->activeAction());
+
+    // Its letter with Alt chooses an entry from anywhere in the window: "Връщане към урока".
+    terms->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), terms);
+    const auto key = Qt::Key(QChar(u'В').unicode());
+    QTest::sendKeyEvent(QTest::Press, terms, key, u"в"_s, Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, terms, key, u"в"_s, Qt::AltModifier);
+    QTRY_VERIFY(!d.tasks().form().isVisible());
+    QVERIFY(lesson.form().isVisible());
+}
+
+void TestQtWindows::savedNoticeIsReadOut()
+{
+    DrawnLesson d;
+    auto& tasks = d.tasks();
+    d.lesson().mnu_Wyprosi().userChose();
+    QVERIFY(QTest::qWaitForWindowExposed(d.window(tasks.form())));
+    QWidget* status = d.widget(tasks.statusLine());
+    QVERIFY(status);
+    QVERIFY(!status->accessibleName().isEmpty());
+
+    tasks.Text_Un(0).userEdited(u"x"_s);
+    // The lesson runs here without a configuration file, so the menu is locked: the command itself.
+    tasks.mnu_ZapReshen_Click(2);
+    const QString notice = u"Записано: "_s + tasks.Save_File_Name;
+    QVERIFY(tasks.Save_File_Name.endsWith(u".TXT"_s));
+    QCOMPARE(tasks.statusLine().caption(), notice);
+    QCOMPARE(qobject_cast<QLabel*>(status)->text(), notice);
+    QCOMPARE(status->accessibleName(), notice);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(node->text(QAccessible::Name), notice);
+    QVERIFY(status->isVisible());
+    QVERIFY(d.desktop.timerOf(tasks.statusTimer())->isActive());
+    tasks.statusTimer().tick();
+    QVERIFY(qobject_cast<QLabel*>(status)->text().isEmpty());
 }
 
 QTEST_MAIN(TestQtWindows)

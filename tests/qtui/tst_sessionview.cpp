@@ -152,7 +152,7 @@ void TestSessionView::declinedHarderTaskLeavesTheShownTaskOnScreen()
     QCOMPARE(selectedRows(*list), QList<int>{3});
     QCOMPARE(condition->toPlainText(), conditionOnScreen(pkg, 4));
     QVERIFY(conditionOnScreen(pkg, 4) != conditionOnScreen(pkg, 1));
-    QCOMPARE(answer->toPlainText(), u" "_s);  // never answered: the stored single blank
+    QCOMPARE(answer->toPlainText(), QString());  // never answered: empty, not the stored blank
     QVERIFY(clock->text().isEmpty());
     tick(tasks, 5);
     QCOMPARE(clock->text(), u"5999"_s);

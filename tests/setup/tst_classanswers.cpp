@@ -37,7 +37,7 @@ QString cells(const QStringList& filled, int tasks = 20)
         const qsizetype eq = pair.indexOf(u'=');
         row[pair.left(eq).toInt() - 1] = pair.mid(eq + 1);
     }
-    return row.join(u',');
+    return row.join(u';');
 }
 
 }  // namespace
@@ -67,10 +67,10 @@ void TestClassAnswers::initTestCase()
 
     const QDir dir(m_dir.path());
     // Complete: a record with two answers (one of several lines) and the file of one task.
-    QVERIFY(put(dir, u"Иван Петров/"_s + Record,
+    QVERIFY(put(dir, u"Иван; Петров/"_s + Record,
                 cp1251(u"Има въведен текст по следните задачи:\r\nЗадача  2\r\nreturn a > b;\r\n"
                        u"Задача  7\r\nint f(int n)\r\n{\r\n    return n * n;\r\n}\r\n"_s)));
-    QVERIFY(put(dir, u"Иван Петров/FUNC96_07.TXT"_s,
+    QVERIFY(put(dir, u"Иван; Петров/FUNC96_07.TXT"_s,
                 cp1251(u"Условие на задачата:\r\n\r\nДа се състави функция.\r\n\r\nПредставено решение:\r\n"
                        u"int f(int n)\r\n{\r\n    return n * n;\r\n}"_s)));
     // A record cut short while it was written.
@@ -95,7 +95,7 @@ void TestClassAnswers::classFolderGivesTheExpectedTableAndCsv()
     QStringList names;
     for (const auto& s : answers.students)
         names << s.name;
-    QCOMPARE(names, (QStringList{u"Георги"_s, u"Димитър"_s, u"Елена"_s, u"Иван Петров"_s, u"Петя"_s}));
+    QCOMPARE(names, (QStringList{u"Георги"_s, u"Димитър"_s, u"Елена"_s, u"Иван; Петров"_s, u"Петя"_s}));
 
     const setup::Student& ivan = answers.students.at(3);
     QCOMPARE(ivan.answers.keys(), (QList<int>{2, 7}));
@@ -105,25 +105,28 @@ void TestClassAnswers::classFolderGivesTheExpectedTableAndCsv()
     QCOMPARE(ivan.files.value(7).first().answer, ivan.answers.value(7));
     QCOMPARE(ivan.problems, QStringList());
     QCOMPARE(setup::cellSummary(ivan, 7), u"37 зн. + файл"_s);  // line ends count as in the file
-    QVERIFY(setup::cellText(ivan, 7).contains(u"Файл Иван Петров/FUNC96_07.TXT (109 байта, условие и решение):"_s));
+    QVERIFY(setup::cellText(ivan, 7).contains(u"Файл Иван; Петров/FUNC96_07.TXT (109 байта, условие и решение):"_s));
 
     const QByteArray expected =
         "\xEF\xBB\xBF"
-        + (u"Ученик,Бележки,"_s +
+        + (u"Ученик;Бележки;"_s +
            [] {
                QStringList h;
                for (int t = 1; t <= 20; ++t)
                    h << u"Задача %1"_s.arg(t);
-               return h.join(u',');
+               return h.join(u';');
            }()
            + u"\r\n"_s
-           + u"Георги,\"Георги/otgovori.funkcii@example.org е непълен: краят му липсва, последният отговор може да е отрязан.\","_s
+           // Commas are the decimal mark of a Bulgarian spreadsheet: they need no quotes.
+           + u"Георги;Георги/otgovori.funkcii@example.org е непълен: краят му липсва, последният отговор може да е отрязан.;"_s
            + cells({u"4=15 зн."_s}) + u"\r\n"_s
-           + u"Димитър,\"В Димитър/ няма нито запис на отговорите, нито записани задачи.\","_s + cells({}) + u"\r\n"_s
-           + u"Елена,\"Елена/FUNC96_25.TXT е за задача 25, каквато урокът няма.\","_s + cells({u"3=файл"_s}) + u"\r\n"_s
-           + u"Иван Петров,,"_s + cells({u"2=13 зн."_s, u"7=37 зн. + файл"_s}) + u"\r\n"_s
-           + u"Петя,Петя/otgovori.funkcii@example.org не е запис на отговори от урока (първият му ред е друг). "
-             u"Петя/FUNC96_01.TXT е повреден: съдържа нулеви байтове.,"_s
+           + u"Димитър;В Димитър/ няма нито запис на отговорите, нито записани задачи.;"_s + cells({}) + u"\r\n"_s
+           + u"Елена;Елена/FUNC96_25.TXT е за задача 25, каквато урокът няма. В Елена/ няма запис на отговорите "
+             u"(otgovori.funkcii@example.org): урокът го пише, когато ученикът излезе от него.;"_s
+           + cells({u"3=файл"_s}) + u"\r\n"_s + u"\"Иван; Петров\";;"_s + cells({u"2=13 зн."_s, u"7=37 зн. + файл"_s})
+           + u"\r\n"_s
+           + u"Петя;Петя/otgovori.funkcii@example.org не е запис на отговори от урока (първият му ред е друг). "
+             u"Петя/FUNC96_01.TXT е повреден: съдържа нулеви байтове.;"_s
            + cells({u"1=файл"_s}) + u"\r\n"_s)
               .toUtf8();
     const QByteArray csv = setup::toCsv(answers);
@@ -150,6 +153,9 @@ void TestClassAnswers::recordParsing_data()
                                           << u"е повреден: след първия ред има текст без номер на задача"_s;
     QTest::newRow("line ends of another system") << u"Има въведен текст по следните задачи:\nЗадача  2\n"_s
                                                  << QList<int>{} << QString() << u"не е запис на отговори от урока"_s;
+    // The answer field starts with the blank stored for "no answer"; only that one blank goes.
+    QTest::newRow("the stored leading blank")
+        << head + u"Задача  5\r\n  отстъп\r\n"_s << QList<int>{5} << u" отстъп"_s << QString();
     QTest::newRow("empty file") << QString() << QList<int>{} << QString() << u"не е запис на отговори от урока"_s;
 }
 
@@ -198,7 +204,13 @@ void TestClassAnswers::htmlIsEscapedAndPrintable()
     const QString html = setup::toHtml(answers, u"Клас 9б"_s);
     QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
     QVERIFY(html.contains(u"<meta charset=\"utf-8\">"_s));
-    QVERIFY(html.contains(u"<td>&lt;Ани &amp; Боби&gt;</td><td>18 зн.</td>"_s));
+    QVERIFY(html.contains(u"<td>&lt;Ани &amp; Боби&gt;</td><td class=\"note\"></td><td>18 зн.</td>"_s));
+    // A damaged record is named on the student's row of the table, not only below it.
+    QVERIFY(
+        put(QDir(dir.path()), u"Вяра/"_s + Record, cp1251(u"Има въведен текст по следните задачи:\r\nЗадача  1"_s)));
+    const QString cut = setup::toHtml(setup::readClass(dir.path(), m_lesson), u"Клас 9б"_s);
+    QVERIFY2(cut.contains(u"<tr><td>Вяра</td><td class=\"note\">Вяра/otgovori.funkcii@example.org е непълен"_s),
+             qPrintable(cut));
     QVERIFY(html.contains(u"if (a &lt; b &amp;&amp; c) {}"_s));
     QVERIFY(!html.contains(u"<Ани"_s));
 }

@@ -72,7 +72,7 @@ void TestConfigModel::everyFieldRoundTripsThroughTheFolder()
     other.levels[2] = 2;
     other.slots[0] = 0;
     QCOMPARE(setup::readBackWithPlayer(dir.path(), other).differences,
-             (QStringList{u"слот 1"_s, u"ниво на задача 3"_s}));
+             (QStringList{u"„%1“"_s.arg(setup::settingSentence(1)), u"ниво на задача 3"_s}));
 }
 
 void TestConfigModel::presets_data()
@@ -123,11 +123,11 @@ void TestConfigModel::slot31StaysOffForPlainTaskTexts()
     model.setDescription(spoiled);
     QVERIFY(!model.acceptable());
     QCOMPARE(model.warnings().size(), 1);
-    QVERIFY(model.warnings().first().startsWith(u"слот 31 = 1"_s));
+    QVERIFY(model.warnings().first().startsWith(u"включена е настройката „Текстовете на задачите са кодирани“"_s));
     QTemporaryDir dir;
     const setup::Saved refused = setup::saveFolder(model, dir.path());
     QVERIFY(!refused.ok);
-    QVERIFY(refused.message.contains(u"слот 31 = 1"_s));
+    QVERIFY(refused.message.contains(u"„Текстовете на задачите са кодирани“"_s));
     QVERIFY(!QFile::exists(dir.filePath(u"FUNC96.UFG"_s)));
     QVERIFY(model.setSlot(31, false));
     QVERIFY(model.acceptable());
@@ -137,13 +137,16 @@ void TestConfigModel::effectiveTimes_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("multiplier");
-    QTest::addColumn<QString>("hintText");  // for hint 86 s
-    QTest::newRow("level 1") << 1 << 1 << u"1 мин 26 с"_s;
-    QTest::newRow("level 0") << 0 << 1 << u"1 мин 26 с"_s;
-    QTest::newRow("level 2") << 2 << 10 << u"14 мин 20 с"_s;
-    QTest::newRow("level 3") << 3 << 1000 << u"1433 мин 20 с"_s;
-    QTest::newRow("12 keeps its last digit") << 12 << 10 << u"14 мин 20 с"_s;
-    QTest::newRow("negative reads as below 1") << -3 << 1 << u"1 мин 26 с"_s;
+    QTest::addColumn<QString>("hintText");    // for hint 86 s: the hint comes after m × 86 s
+    QTest::addColumn<QString>("budgetText");  // for budget 3000 s
+    const QString none = u"практически без ограничение"_s;
+    QTest::newRow("level 1") << 1 << 1 << u"1 мин 26 с"_s << u"50 мин 00 с"_s;
+    QTest::newRow("level 0") << 0 << 1 << u"1 мин 26 с"_s << u"50 мин 00 с"_s;
+    QTest::newRow("level 2") << 2 << 10 << u"14 мин 20 с"_s << none;
+    // 86 000 s, not "1433 мин 20 с": longer than any lesson is said in words.
+    QTest::newRow("level 3") << 3 << 1000 << none << none;
+    QTest::newRow("12 keeps its last digit") << 12 << 10 << u"14 мин 20 с"_s << none;
+    QTest::newRow("negative reads as below 1") << -3 << 1 << u"1 мин 26 с"_s << u"50 мин 00 с"_s;
 }
 
 void TestConfigModel::effectiveTimes()
@@ -151,6 +154,7 @@ void TestConfigModel::effectiveTimes()
     QFETCH(int, level);
     QFETCH(int, multiplier);
     QFETCH(QString, hintText);
+    QFETCH(QString, budgetText);
     ConfigModel model;
     model.setLevel(4, level);
     model.setHint(4, 86);
@@ -158,7 +162,11 @@ void TestConfigModel::effectiveTimes()
     QCOMPARE(setup::levelMultiplier(level), multiplier);
     QCOMPARE(model.effectiveHint(4), 86 * multiplier);
     QCOMPARE(model.effectiveBudget(4), qint64(3000) * multiplier);
-    QCOMPARE(setup::minutesSeconds(model.effectiveHint(4)), hintText);
+    QCOMPARE(setup::clockTimeText(model.effectiveHint(4)), hintText);
+    QCOMPARE(setup::clockTimeText(model.effectiveBudget(4)), budgetText);
+    // The bound itself is still a time; one second more is not.
+    QCOMPARE(setup::clockTimeText(setup::LongestLesson), u"240 мин 00 с"_s);
+    QCOMPARE(setup::clockTimeText(setup::LongestLesson + 1), u"практически без ограничение"_s);
 }
 
 void TestConfigModel::readingBudgetFollowsThePointText()
@@ -177,7 +185,7 @@ void TestConfigModel::readingBudgetFollowsThePointText()
     // A speed the point clock cannot count is judged as lesson-config judges it.
     model.setReading(1, 32767);
     QVERIFY(!model.acceptable());
-    QVERIFY2(model.verdict().startsWith(u"Урокът ще откаже този файл със съобщение 3"_s), qPrintable(model.verdict()));
+    QVERIFY2(model.verdict().startsWith(u"Урокът ще откаже този файл"_s), qPrintable(model.verdict()));
 }
 
 void TestConfigModel::openingJudgesTheFile_data()
@@ -188,19 +196,19 @@ void TestConfigModel::openingJudgesTheFile_data()
     ConfigModel model;
     setup::Description other = model.description();
     other.lesson = u"OTHER"_s;
-    QTest::newRow("wrong size") << QByteArray(
-        599,
-        '\0') << false << u"Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
-    QTest::newRow("far too large") << QByteArray(
-        100000,
-        'x') << false << u"Урокът ще откаже този файл със съобщение 3: файлът има 100000 байта, а трябва да има 600."_s;
+    QTest::newRow("wrong size")
+        << QByteArray(599, '\0') << false
+        << u"Урокът ще откаже този файл и ще се отвори заключен: файлът има 599 байта, а трябва да има 600."_s;
+    QTest::newRow("far too large")
+        << QByteArray(100000, 'x') << false
+        << u"Урокът ще откаже този файл и ще се отвори заключен: файлът има 100000 байта, а трябва да има 600."_s;
     QTest::newRow("another lesson")
         << *lessonconfig::encode(other) << false
-        << u"Урокът ще откаже този файл със съобщение 1: файлът е за друг урок (\u201eOTHER\u201c), а този урок е \u201eFUNC96\u201c."_s;
+        << u"Урокът ще откаже този файл и ще се отвори заключен: файлът е за друг урок (\u201eOTHER\u201c), а този урок е \u201eFUNC96\u201c."_s;
     setup::Description open = model.description();
     open.slots.fill(1);
     QTest::newRow("slot 31 on") << *lessonconfig::encode(open) << true
-                                << u"Урокът ще приеме този файл. Внимание: слот 31 = 1"_s;
+                                << u"Урокът ще приеме този файл. Внимание: включена е настройката"_s;
 }
 
 void TestConfigModel::openingJudgesTheFile()
@@ -226,7 +234,7 @@ void TestConfigModel::openingJudgesTheFile()
     QTemporaryDir none;
     const setup::Opened missing = setup::openFolder(empty, none.path());
     QVERIFY(!missing.present);
-    QVERIFY(missing.verdict.contains(u"Урокът ще откаже този файл със съобщение 1: файлът липсва."_s));
+    QVERIFY(missing.verdict.contains(u"ако файлът липсва, урокът се отваря заключен"_s));
 }
 
 void TestConfigModel::refusedValuesAreNotSaved()

@@ -1,4 +1,4 @@
-#include "ConfigDescription.h"
+#include "package/ConfigDescription.h"
 
 #include "support/ConfigBuilder.h"
 #include "support/LessonFixture.h"
@@ -373,20 +373,22 @@ void TestLessonConfig::showExplainsTheVerdict_data()
     const QByteArray valid = ConfigBuilder().bytes();
     QTest::newRow("accepted") << valid << u"# Урокът ще приеме този файл."_s;
     QTest::newRow("599 bytes") << valid.left(
-        599) << u"# Урокът ще откаже този файл със съобщение 3: файлът има 599 байта, а трябва да има 600."_s;
+        599) << u"# Урокът ще откаже този файл и ще се отвори заключен: файлът има 599 байта, а трябва да има 600."_s;
     QTest::newRow("601 bytes")
-        << valid + 'x' << u"# Урокът ще откаже този файл със съобщение 3: файлът има 601 байта, а трябва да има 600."_s;
+        << valid + 'x'
+        << u"# Урокът ще откаже този файл и ще се отвори заключен: файлът има 601 байта, а трябва да има 600."_s;
     QTest::newRow("another lesson")
         << ConfigBuilder().identifier(u"MATR07"_s).bytes()
-        << u"# Урокът ще откаже този файл със съобщение 1: файлът е за друг урок („MATR07“), а този урок е „FUNC96“."_s;
+        << u"# Урокът ще откаже този файл и ще се отвори заключен: файлът е за друг урок („MATR07“), а този урок е „FUNC96“."_s;
     QTest::newRow("empty identifier")
         << ConfigBuilder().identifier(QString()).bytes()
-        << u"# Урокът ще откаже този файл със съобщение 1: файлът е за друг урок (празен идентификатор), а този урок е „FUNC96“."_s;
-    QTest::newRow("damaged short text") << ConfigBuilder().shortLength(200).bytes()
-                                        << u"# Урокът ще откаже този файл със съобщение 3: идентификаторът на урока е "
-                                           u"повреден (записана дължина 200, а най-много 15)."_s;
+        << u"# Урокът ще откаже този файл и ще се отвори заключен: файлът е за друг урок (празен идентификатор), а този урок е „FUNC96“."_s;
+    QTest::newRow("damaged short text")
+        << ConfigBuilder().shortLength(200).bytes()
+        << u"# Урокът ще откаже този файл и ще се отвори заключен: идентификаторът на урока е "
+           u"повреден (записана дължина 200, а най-много 15)."_s;
     QTest::newRow("out of range") << ConfigBuilder().kept(-4).bytes()
-                                  << u"# Урокът ще откаже този файл със съобщение 3: запис 1: отрицателен брой "
+                                  << u"# Урокът ще откаже този файл и ще се отвори заключен: запис 1: отрицателен брой "
                                      u"запазени задачи (-4)."_s;
 }
 
@@ -544,7 +546,7 @@ void TestLessonConfig::commandLineWritesAndShows()
     QByteArray err;
     QVERIFY(put(u"short.UFG"_s, bytes.left(599)));
     QCOMPARE(run({u"show"_s, u"short.UFG"_s}, &out), 1);
-    QVERIFY(QString::fromUtf8(out).contains(u"съобщение 3: файлът има 599 байта, а трябва да има 600."_s));
+    QVERIFY(QString::fromUtf8(out).contains(u"заключен: файлът има 599 байта, а трябва да има 600."_s));
 
     QVERIFY(put(u"лош.txt"_s, lines({u"open = all"_s, u"slot 3 = да"_s})));
     QCOMPARE(run({u"write"_s, u"лош.txt"_s, u"other.UFG"_s}, nullptr, &err), 1);

@@ -159,7 +159,7 @@ void TestCheck::progressRunsBesideTheClockAndTyping()
     progress.caseCount = 6;
     f->checker.sendProgress(progress);
     QCOMPARE(tasks.checkStatus().caption(), u"Пример 2 от 6…"_s);
-    QVERIFY(tasks.checkStatus().accessibleName().isEmpty());  // the caption itself names it
+    QVERIFY(tasks.checkStatus().isLive());  // a screen reader says each change
     QVERIFY(!f->results().form().isVisible());
 
     f->checker.finish(runReport());

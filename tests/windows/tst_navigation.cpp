@@ -2,6 +2,8 @@
 
 #include "lesson/PictureWindow.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void pictureClickOpensOnlyWhatTheBoxCutsOff();
     void pictureClickWithoutAPictureDoesNothing();
     void secondOpeningShowsTheSecondPicture();
+    void fullSizeViewFollowsItsWindow_data();
+    void fullSizeViewFollowsItsWindow();
 };
 
 void TestNavigation::choosingAPointShowsItsStoredText_data()
@@ -469,6 +473,54 @@ void TestNavigation::secondOpeningShowsTheSecondPicture()
     QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, 1545, 2160}));
     QCOMPARE(pictures.form().clientWidth(), 1645);
     QCOMPARE(pictures.form().clientHeight(), 2260);
+}
+
+void TestNavigation::fullSizeViewFollowsItsWindow_data()
+{
+    // A picture drawn at twice its box's size (440 × 344 pixels), in the tasks window's margins.
+    QTest::addColumn<double>("across");  // the window's client area made this many times its opening size
+    QTest::addColumn<double>("down");
+    QTest::addColumn<double>("scale");  // the picture's shown size against its stored size
+    QTest::newRow("opening size: as stored") << 1.0 << 1.0 << 1.0;
+    QTest::newRow("half as large again") << 1.5 << 1.5 << 1.5;
+    QTest::newRow("much larger: twice, no more") << 4.0 << 4.0 << 2.0;
+    QTest::newRow("wider only: the height holds it") << 3.0 << 1.0 << 1.0;
+    QTest::newRow("smaller: whole, scaled down") << 0.5 << 0.8 << 0.5;
+}
+
+void TestNavigation::fullSizeViewFollowsItsWindow()
+{
+    QFETCH(double, across);
+    QFETCH(double, down);
+    QFETCH(double, scale);
+    QTemporaryDir dir;
+    QImage image(440, 344, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = dir.filePath(u"large.png"_s);
+    QVERIFY(image.save(path));
+
+    lesson::PictureWindow pictures;
+    const package::Picture picture{path};
+    const QSize stored = lesson::PictureWindow::naturalSize(picture);
+    QCOMPARE(stored, QSize(440 * 15, 344 * 15));
+    const QSize margin(100, 150);
+    pictures.showFullSize(picture, stored, margin);
+    QCOMPARE(pictures.Grafika_G(0).geometry(), (forms::Rect{20, 20, stored.width(), stored.height()}));
+    QCOMPARE(pictures.form().clientWidth(), stored.width() + margin.width());
+
+    pictures.form().userResized(qRound((stored.width() + margin.width()) * across),
+                                qRound((stored.height() + margin.height()) * down));
+    const forms::Rect shown = pictures.Grafika_G(0).geometry();
+    // Up to the margins' share of the resize.
+    QVERIFY2(std::abs(shown.width / (stored.width() * scale) - 1) < 0.02, qPrintable(QString::number(shown.width)));
+    // The proportions are kept and the whole picture is inside the window.
+    QVERIFY(std::abs(double(shown.width) / shown.height - 440.0 / 344) < 0.01);
+    QVERIFY(shown.left + shown.width <= pictures.form().clientWidth());
+    QVERIFY(shown.top + shown.height <= pictures.form().clientHeight());
+    QVERIFY(shown.width <= 2 * stored.width());
+    if (scale == 1.0 || scale == 2.0)
+        QCOMPARE(shown.width, qRound(stored.width() * scale));
+    QCOMPARE(pictures.Grafika_G(0).fit(), forms::PictureFit::Fill);
 }
 
 QTEST_GUILESS_MAIN(TestNavigation)

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void charactersTheFileCannotHoldAreAskedAbout_data();
     void charactersTheFileCannotHoldAreAskedAbout();
     void noTaskOfferedLocksTheAnswerAndSaving();
+    void savingSaysWhatItSaved();
+    void anUnansweredTaskSavesAndKeepsNoBlank();
 
 private:
     static std::unique_ptr<LessonFixture> opened(const ConfigBuilder& config)
@@ -301,6 +303,50 @@ void TestSaving::noTaskOfferedLocksTheAnswerAndSaving()
     QVERIFY(tasks.zap_resheshenie().isEnabled());
     tasks.List_Un(1).userSelect(0);
     QVERIFY(!tasks.Text_Un(0).isLocked());
+}
+
+void TestSaving::savingSaysWhatItSaved()
+{
+    auto f = opened(plain());
+    auto& tasks = f->tasks();
+    choose(*f, 7);
+    QVERIFY(tasks.statusLine().caption().isEmpty());
+    tasks.Text_Un(0).userEdited(u"x"_s);
+    tasks.mnu_ZapReshen(2).userChose();
+    QCOMPARE(tasks.statusLine().caption(), u"Записано: FUNC96_07.TXT"_s);
+    QVERIFY(tasks.statusTimer().isEnabled());
+    QVERIFY(tasks.statusLine().isVisible());
+    QVERIFY(tasks.statusLine().isLive());
+
+    // It goes after its few seconds (one tick of its timer), and the timer with it.
+    tasks.statusTimer().tick();
+    QVERIFY(tasks.statusLine().caption().isEmpty());
+    QVERIFY(!tasks.statusTimer().isEnabled());
+
+    // A failed save says nothing of saving: the student is asked as before.
+    f->directory.failWrites(platform::WriteStatus::Failed, EACCES);
+    tasks.mnu_ZapReshen(2).userChose();
+    QVERIFY(tasks.statusLine().caption().isEmpty());
+    QCOMPARE(f->messages.requests().size(), 2);
+}
+
+void TestSaving::anUnansweredTaskSavesAndKeepsNoBlank()
+{
+    auto f = opened(plain());
+    auto& tasks = f->tasks();
+    // The store holds a single blank for a task never answered; it is not the student's text.
+    QCOMPARE(tasks.List_Un(3).item(7), u" "_s);
+    choose(*f, 7);
+    QCOMPARE(tasks.Text_Un(0).text(), QString());
+    tasks.mnu_ZapReshen(2).userChose();
+    QCOMPARE(f->directory.fileBytes(u"FUNC96_07.TXT"_s), QByteArray());
+    tasks.mnu_ZapReshen(1).userChose();
+    QVERIFY(f->directory.fileBytes(u"FUNC96_07.TXT"_s).endsWith(cp1251(AnswerHeading)));
+
+    // Back in the lesson the store holds what the field held: nothing.
+    tasks.mnu_IzhodN().userChose();
+    QCOMPARE(tasks.List_Un(3).item(7), QString());
+    QVERIFY(!f->lesson().answersRecordText().contains(u"Задача  7"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSaving)

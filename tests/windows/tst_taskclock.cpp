@@ -1,6 +1,10 @@
 #include "support/ConfigBuilder.h"
 #include "support/LessonFixture.h"
 
+#include "package/ConfigDescription.h"
+#include "ConfigModel.h"
+#include "package/ConfigFile.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -25,6 +29,8 @@ class TestTaskClock : public QObject {
 private Q_SLOTS:
     void navigation_data();
     void navigation();
+    void hintComesWhenTheTeacherIsTold_data();
+    void hintComesWhenTheTeacherIsTold();
 
 private:
     // Task 1: 60 s. Task 2: 40 s. Task 3: 10 s, hint after 5 s. Task 4: level 2, 300 s.
@@ -57,8 +63,9 @@ void TestTaskClock::navigation_data()
 
     // The task shown when the window first opens keeps the answer field's empty text; a task
     // never shown before gets its stored single blank.
+    // An unanswered task shows an empty field, whatever its store holds.
     const QString first;
-    const QString never = u" "_s;
+    const QString never;
 
     // No task takes another's time.
     QTest::newRow("1: another task after a return starts from its own budget")
@@ -209,6 +216,61 @@ void TestTaskClock::navigation()
     QCOMPARE(f->messages.requests().size(), questions);
     QCOMPARE(f->messages.pendingAnswers(), 0);
     QVERIFY(!clockRanDuringQuestion);
+}
+
+// The hint of a task comes after m × H seconds of its own clock, which starts at m × B, for every
+// level; the teacher's setup program shows the teacher that same time for the same values.
+void TestTaskClock::hintComesWhenTheTeacherIsTold_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<qint64>("multiplier");
+
+    QTest::newRow("level 1") << 1 << 86 << 3000 << qint64(1);
+    QTest::newRow("level 2") << 2 << 86 << 3000 << qint64(10);
+    QTest::newRow("level 2, hint near the budget") << 2 << 59 << 60 << qint64(10);
+    QTest::newRow("level 3") << 3 << 7 << 20 << qint64(1000);
+}
+
+void TestTaskClock::hintComesWhenTheTeacherIsTold()
+{
+    QFETCH(int, level);
+    QFETCH(int, hint);
+    QFETCH(int, budget);
+    QFETCH(qint64, multiplier);
+
+    // The file the teacher saves from the setup program, task 1 (the task the window opens on).
+    setup::ConfigModel model;
+    model.applyPreset(setup::Preset::AllOpen);
+    model.setLevel(1, level);
+    model.setHint(1, hint);
+    model.setBudget(1, budget);
+    QCOMPARE(model.effectiveHint(1), multiplier * hint);
+    QCOMPARE(model.effectiveBudget(1), multiplier * budget);
+    const std::optional<QByteArray> bytes = lessonconfig::encode(model.description());
+    QVERIFY(bytes);
+
+    auto f = std::make_unique<LessonFixture>();
+    f->directory.putFile(package::config::fileNameFor(f->session->package().item(h::Spi_GR, 2, 0)), *bytes);
+    f->session->start();
+    QVERIFY(f->messages.requests().isEmpty());
+    auto& tasks = f->tasks();
+    f->lesson().mnu_Wyprosi().userChose();
+    QCOMPARE(tasks.answerFieldTask(), 1);
+    QCOMPARE(tasks.Task_Time_Left, double(model.effectiveBudget(1)));
+
+    // The hint comes once more than (m × H − 1) seconds have passed: at m × H − 0.9 s.
+    const qint64 expectedTicks = 10 * model.effectiveHint(1) - 9;
+    qint64 ticks = 0;
+    while (tasks.Text_Un(4).text().isEmpty() && ticks <= expectedTicks) {
+        tasks.Timer_n().tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, expectedTicks);
+    QVERIFY(tasks.Text_Un(4).text().startsWith(tasks::TasksWindow::HintNotice));
+    QVERIFY(!tasks.Text_Un(0).isLocked());
+    QVERIFY(tasks.Task_Time_Left > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTaskClock)

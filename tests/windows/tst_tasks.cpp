@@ -87,7 +87,8 @@ void TestTasks::taskTwoShowsItsConditionPaddedWithEmptyLines()
         f->tasks().Text_Un(2).text(),
         u"\r\nДа се състави програма, която извежда с думи въведена от клавиатурата цифра. \r\nПример: 5\r\nИзход: пет"
         u"\r\n\r\n\r\n\r\n\r\n\r\n"_s);
-    QCOMPARE(f->tasks().Text_Un(0).text(), u" "_s);  // never shown before: the stored single blank
+    // Never shown before: the stored single blank is no answer, so the field starts empty.
+    QCOMPARE(f->tasks().Text_Un(0).text(), QString());
 }
 
 void TestTasks::clockReleasesHintThenLocksAndShowsTheSolution_data()
@@ -228,7 +229,7 @@ void TestTasks::movingToAnotherTaskAsksAndKeepsAnswersApart()
     tasks.List_Un(1).userSelect(2);
     QCOMPARE(tasks.Current_Task, 3);
     QCOMPARE(tasks.List_Un(3).item(1), u"отговор на задача 1"_s);
-    QCOMPARE(tasks.Text_Un(0).text(), u" "_s);
+    QCOMPARE(tasks.Text_Un(0).text(), QString());
     QCOMPARE(tasks.Task_Time_Left, 600.0);  // another task starts afresh
 
     // Clicking the task already shown asks nothing and keeps its clock.

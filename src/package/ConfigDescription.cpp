@@ -268,8 +268,12 @@ QString valueLines(const Description& d, const Lesson& lesson, bool identifierRe
     out << QString();
     help(u"# Слотове 1..40: 1 отваря, 0 затваря. „open = all“ отваря всички (за демонстрация) освен слот 31,"_s);
     help(u"# който казва как са записани текстовете на задачите; слот, зададен изрично, надделява над него."_s);
+    help(u"# Редовете по-долу са бележки с доставените стойности, така че добавеният ред „open = all“ действа;"_s);
+    help(u"# махнете „# “ пред ред, за да зададете слота изрично."_s);
+    // In the template a slot line is only a remark: an explicit line would outvote "open = all".
+    const QString slotPrefix = explained ? u"# "_s : QString();
     for (int n = 1; n <= Entries; ++n) {
-        out << withRemark(u"slot %1 = %2"_s.arg(n).arg(effectiveFlag(d.slots[static_cast<size_t>(n - 1)])),
+        out << withRemark(slotPrefix + u"slot %1 = %2"_s.arg(n).arg(effectiveFlag(d.slots[static_cast<size_t>(n - 1)])),
                           slotMeaning(n));
     }
 
@@ -729,7 +733,8 @@ QString verdictText(const config::Check& check, const QByteArray& file, const Le
     case config::Verdict::Accepted:
         break;
     }
-    return u"Урокът ще откаже този файл със съобщение %1: %2."_s.arg(config::messageFor(check.verdict)).arg(reason);
+    // Said as what the teacher will see, not by the message's number.
+    return u"Урокът ще откаже този файл и ще се отвори заключен: %1."_s.arg(reason);
 }
 
 Shown show(const QByteArray& file, const QString& fileName, const Lesson& lesson)
@@ -786,8 +791,9 @@ Written write(QByteArrayView descriptionUtf8, const Lesson& lesson)
         return out;
     }
     if (d.lesson != lesson.shape.identifier) {
-        out.warnings << u"този урок е „%1“ и приема само файл за себе си; файл за %2 ще откаже със съобщение 1"_s.arg(
-            lesson.shape.identifier, checkedIdentifierText(d.lesson));
+        out.warnings
+            << u"този урок е „%1“ и приема само файл за себе си; файл за %2 ще откаже и ще се отвори заключен"_s.arg(
+                   lesson.shape.identifier, checkedIdentifierText(d.lesson));
     }
     out.bytes = *bytes;
     out.lesson = d.lesson;
