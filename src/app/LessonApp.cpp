@@ -2,6 +2,7 @@
 
 #include "LessonFolder.h"
 
+#include "check/ProcessChecker.h"
 #include "lesson/Session.h"
 #include "platform/Directory.h"
 #include "platform/Process.h"
@@ -192,7 +193,9 @@ int runLesson(int argc, char** argv, const std::function<void(QWidget&)>& firstS
     qtui::QtMessageBoxes messages;
     platform::ImmediateExit terminator;
     qtui::QtScreenFonts fonts;
-    lesson::Session session(std::move(lessonPackage), directory, messages, terminator, fonts);
+    // The check of the student's programs; it starts nothing until "Провери" is chosen.
+    check::ProcessChecker checker;
+    lesson::Session session(std::move(lessonPackage), directory, messages, terminator, fonts, checker);
 
     qtui::QtDesktop desktop;
     for (forms::Form* form : session.forms())

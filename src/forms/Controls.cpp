@@ -235,6 +235,16 @@ void ListBox::userSelect(int i)
         onClick();
 }
 
+void ListBox::userActivate(int i)
+{
+    if (i < 0 || i >= count() || !isEnabled())
+        return;
+    if (i != m_listIndex)
+        userSelect(i);
+    if (onActivate)
+        onActivate();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TextBox::TextBox(Form& form, QString name, int index, bool multiLine)
@@ -266,6 +276,14 @@ void TextBox::setLocked(bool locked)
         return;
     m_locked = locked;
     changed(Property::Locked);
+}
+
+void TextBox::markLine(int line)
+{
+    if (line < 1)
+        return;
+    m_markedLine = line;
+    changed(Property::Selection);
 }
 
 void TextBox::userEdited(const QString& text)

@@ -49,6 +49,7 @@ enum class Property {
     Value,  // slider value, option button state
     Interval,
     Accessibility,
+    Selection,  // a text box's marked line
     ShownPosition,  // a text box asks its view to bring a place of its text into sight
     Fit,            // how a picture box fits its picture
 };
@@ -168,8 +169,12 @@ public:
     void setListIndex(int i);
     // Called by a view for the user's click or keyboard selection: always raises the click.
     void userSelect(int i);
+    // Called by a view when the user chooses an entry for action (Enter, a double click): selects
+    // it first when it is not, then raises the activation.
+    void userActivate(int i);
 
     std::function<void()> onClick;
+    std::function<void()> onActivate;
 
     // The order a sorted list keeps: case-folded text, compared character by character, so that
     // blanks and digits come before letters and Latin before Cyrillic.
@@ -197,6 +202,13 @@ public:
     int shownPosition() const { return m_shownPosition; }
     void showPosition(int position);
 
+    // Puts the cursor on line `line` (1-based) of the text and selects that line, so that the
+    // student sees where a message points; past the last line, the last. Every call is told to
+    // the view, also for the same line, as the cursor may have moved since. Raises nothing.
+    void markLine(int line);
+    // The line last marked, 0 for none.
+    int markedLine() const { return m_markedLine; }
+
     // Called by a view when the user has changed the text.
     void userEdited(const QString& text);
     std::function<void()> onChange;
@@ -205,6 +217,7 @@ private:
     QString m_text;
     bool m_locked = false;
     bool m_multiLine;
+    int m_markedLine = 0;
     int m_shownPosition = -1;
 };
 

@@ -40,6 +40,11 @@ public:
     const QString& accessibleDescription() const { return m_accessibleDescription; }
     void setAccessibleDescription(const QString& description) { m_accessibleDescription = description; }
 
+    // Keys that choose the entry from anywhere in its window, in Qt's portable text ("F5",
+    // "Ctrl+Return"); the first is the one a menu shows. Set before the window is first shown.
+    const QStringList& shortcuts() const { return m_shortcuts; }
+    void setShortcuts(const QStringList& keys) { m_shortcuts = keys; }
+
     MenuItem& addChild(QString name, int index, QString caption);
     const std::vector<std::unique_ptr<MenuItem>>& children() const { return m_children; }
     MenuItem* child(int position) const;
@@ -57,6 +62,7 @@ private:
     int m_index;
     QString m_caption;
     QString m_accessibleDescription;
+    QStringList m_shortcuts;
     bool m_enabled = true;
     bool m_visible = true;
     QChar m_mnemonic;

@@ -14,7 +14,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -152,6 +154,11 @@ public:
             m_list.userSelect(row);
             mirrorSelection();
         };
+        // Enter on the current entry, or a double click (as the desktop's style has it).
+        QObject::connect(widget, &QAbstractItemView::activated, widget, [this](const QModelIndex& index) {
+            if (index.isValid())
+                m_list.userActivate(index.row());
+        });
     }
 
 protected:
@@ -259,6 +266,8 @@ protected:
             if (m_box.isLocked())
                 m_widget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             m_widget->setFocusPolicy(Qt::StrongFocus);
+        } else if (property == Property::Selection) {
+            markLine(m_box.markedLine());
         }
     }
 
@@ -272,6 +281,19 @@ protected:
     }
 
 private:
+    // The widget's paragraphs are the model's lines (wrapping makes no new paragraph).
+    void markLine(int line)
+    {
+        if (line < 1)
+            return;
+        QTextDocument* document = m_widget->document();
+        const QTextBlock block = document->findBlockByNumber(std::min(line, document->blockCount()) - 1);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_widget->setTextCursor(cursor);
+        m_widget->ensureCursorVisible();
+    }
+
     // Scrolls so that the model's position is on the box's first line; when the rest of the text
     // fits below it, the box scrolls only as far as its end allows. The caret goes there too, so
     // that a screen reader reading on from it starts at that place.

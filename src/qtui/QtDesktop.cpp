@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -320,6 +321,10 @@ QAction* QtDesktop::createAction(FormView* view, forms::MenuItem& item, QWidget*
     if (item.children().empty()) {
         action = new QAction(parent);
         connect(action, &QAction::triggered, action, [&item] { item.userChose(); });
+        QList<QKeySequence> keys;
+        for (const QString& key : item.shortcuts())
+            keys.append(QKeySequence(key, QKeySequence::PortableText));
+        action->setShortcuts(keys);
     } else {
         auto* menu = new QMenu(parent);
         menu->setObjectName(item.displayName());

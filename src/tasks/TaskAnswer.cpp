@@ -23,6 +23,7 @@ void TasksWindow::holdAnswerWithoutTasks()
     Text_Un(0).setLocked(true);
     m_savingHeldForTasks = zap_resheshenie().isEnabled();
     zap_resheshenie().setEnabled(false);
+    updateCheckEntry();
 }
 
 bool TasksWindow::takeFocusAnswer(int task, const QString& text)
@@ -38,6 +39,8 @@ bool TasksWindow::takeFocusAnswer(int task, const QString& text)
 
 void TasksWindow::mnu_IzhodN_Click()
 {
+    // No check outlives the window it was started from.
+    dropCheck();
     List_Un(3).setItem(selectedTask(), Text_Un(0).text());
     // The clock that stops here is the shown task's: coming back to it goes on with its time.
     m_lesson.setRunningTaskMarker(Current_Task);

@@ -85,6 +85,7 @@ void TasksWindow::Show_Task()
 {
     namespace h = package::holder;
     const int t = selectedTask();
+    const int previous = Current_Task;
     List_Un(3).setItem(Current_Task, Text_Un(0).text());
     if (m_lesson.runningTaskMarker() != t) {
         Chasownik_Label(0).setCaption(QString());
@@ -105,6 +106,9 @@ void TasksWindow::Show_Task()
         condition += u"\r\n"_s + Fn_Decrypt(lines.value(j));
     Text_Un(2).setText(condition);
     Text_Un(0).setText(storedAnswer(t));
+    if (t != previous)
+        dropCheck();
+    updateCheckEntry();
 }
 
 void TasksWindow::Show_Item_Picture(int n)

@@ -36,13 +36,16 @@ struct BoxDesign {
 }  // namespace
 
 TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& lesson, ChooserWindow& chooser,
-                         focus::FocusWindow& focus, platform::Directory& directory, platform::MessageBoxes& messages)
+                         focus::FocusWindow& focus, CheckResultsWindow& results, check::Checker& checker,
+                         platform::Directory& directory, platform::MessageBoxes& messages)
     : m_package(package),
       m_directory(directory),
       m_messages(messages),
       m_lesson(lesson),
       m_chooser(chooser),
-      m_focus(focus)
+      m_focus(focus),
+      m_results(results),
+      m_checker(checker)
 {
     namespace h = package::holder;
     m_form.setCaption(StoredCaption);
@@ -202,6 +205,7 @@ TasksWindow::TasksWindow(package::LessonPackage& package, lesson::LessonWindow& 
     m_form.onCloseRequest = [this] { mnu_IzhodN_Click(); };
     m_form.onLoad = [this] { Form_Load(); };
     m_form.onResize = [this] { Form_Resize(); };
+    buildCheck();
 }
 
 forms::PictureBox& TasksWindow::Picture_Un(int i)

@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 #include "package/Slots.h"
 
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -22,10 +23,16 @@ class LessonWindow;
 namespace focus {
 class FocusWindow;
 }
+namespace check {
+class Checker;
+struct Progress;
+struct Report;
+}  // namespace check
 
 namespace tasks {
 
 class ChooserWindow;
+class CheckResultsWindow;
 
 // Items of the appearance list `List_Un(2)`; item 0 is a note. After the font come four colour
 // groups (0 window background, 1 text box background, 2 text box letters, 3 buttons), each its
@@ -55,7 +62,8 @@ class TasksWindow {
 public:
     // The other windows are references held for the whole run; none is used while this one is made.
     TasksWindow(package::LessonPackage& package, lesson::LessonWindow& lesson, ChooserWindow& chooser,
-                focus::FocusWindow& focus, platform::Directory& directory, platform::MessageBoxes& messages);
+                focus::FocusWindow& focus, CheckResultsWindow& results, check::Checker& checker,
+                platform::Directory& directory, platform::MessageBoxes& messages);
     TasksWindow(const TasksWindow&) = delete;
     TasksWindow& operator=(const TasksWindow&) = delete;
 
@@ -76,6 +84,10 @@ public:
     forms::MenuItem& mnu_All_zadachi() { return *m_mnu_All_zadachi; }
     forms::MenuItem& zap_resheshenie() { return *m_zap_resheshenie; }
     forms::MenuItem& mnu_ZapReshen(int i);
+    forms::MenuItem& checkEntry() { return *m_checkEntry; }
+    forms::MenuItem& stopCheckEntry() { return *m_stopCheckEntry; }
+    // The status line tells how a running check goes, then its summary.
+    forms::Label& checkStatus() { return *m_statusLine; }
 
     // Choosing a term or a task, and the task clock.
     void List_Un_Click(int index);
@@ -121,6 +133,19 @@ public:
     // The lesson folder's check settings (<lesson>.CHK), read once as the window loads: whether
     // "Провери" is offered, what a failing case shows, the limits, and whether the file was refused.
     const check::CheckSettingsFile& checkSettings() const { return m_checkSettings; }
+    // "Провери": the shown task's answer, as it stands now, compiled and run on the task's cases
+    // without waiting for it; the clock runs on and the answer field takes typing meanwhile. The
+    // check reads a copy: it changes no answer, clock, record or file.
+    void checkAnswer();
+    // "Спри": ends every process of the running check at once; no report follows.
+    void stopCheck();
+    bool isChecking() const;
+    // Puts the cursor on line `line` of the answer field and selects it, when task `task` is
+    // still the one shown; `bringForward` also brings this window to the front with the
+    // keyboard in the answer field.
+    void markAnswerLine(int task, int line, bool bringForward);
+    // From the results window back to the task, with the keyboard in the answer field.
+    void returnFromResults();
 
     // Value of a settings slot from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(package::Slot slot) const;
@@ -165,6 +190,16 @@ private:
     // as it is.
     void restoreTaskSelection();
     void fillSolutionBox(int t);
+    // The check's entries, status line and signals, made once by the constructor.
+    void buildCheck();
+    // "Провери" is offered while a task is shown.
+    void updateCheckEntry();
+    void checkProgressed(const check::Progress& progress);
+    void checkFinished(const check::Report& report);
+    // The task shown is no longer the one checked (another task, or back to the lesson): the
+    // check stops and its results go.
+    void dropCheck();
+    void showCheckStatus(const QString& text);
     // 1, 10 or 1000 by the task's level: the factor of its budget and its hint time.
     double levelMultiplier(int t) const;
     // The answer kept for task t as the answer field shows it: an unanswered task's stored
@@ -187,6 +222,8 @@ private:
     lesson::LessonWindow& m_lesson;
     ChooserWindow& m_chooser;
     focus::FocusWindow& m_focus;
+    CheckResultsWindow& m_results;
+    check::Checker& m_checker;
     forms::Form m_form{QStringLiteral("Sorel_n")};
     forms::PictureBox* m_Picture_Un = nullptr;
     std::array<forms::ListBox*, 5> m_List_Un{};
@@ -199,6 +236,12 @@ private:
     forms::MenuItem* m_mnu_All_zadachi = nullptr;
     forms::MenuItem* m_zap_resheshenie = nullptr;
     std::array<forms::MenuItem*, 4> m_mnu_ZapReshen{};
+    forms::MenuItem* m_checkEntry = nullptr;
+    forms::MenuItem* m_stopCheckEntry = nullptr;
+    // The task whose answer the running check reads, 0 while none runs.
+    int m_checkedTask = 0;
+    // Receives the checker's signals; its connections end with this window.
+    QObject m_checkReceiver;
     forms::Label* m_statusLine = nullptr;
     forms::Timer* m_statusTimer = nullptr;
     std::vector<LaidOut> m_ownLayout;

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void sortedListKeepsCaseInsensitiveOrder();
     void codeSelectionRunsClickForEveryEntry();
     void userSelectionAlwaysRunsClick();
+    void activationSelectsFirstThenActivates();
+    void markingALineIsToldEveryTime();
     void selectionFromCodeIsHandledAtOnceNested();
     void editingAListKeepsTheSelectedEntry();
     void menuEntryNeedsEveryParentAvailable();
@@ -81,6 +83,55 @@ void TestForms::userSelectionAlwaysRunsClick()
     list.userSelect(0);
     QCOMPARE(clicks, 2);
     QCOMPARE(list.listIndex(), 1);
+}
+
+void TestForms::activationSelectsFirstThenActivates()
+{
+    forms::Form form(u"F"_s);
+    auto& list = form.add<forms::ListBox>(u"L"_s, 0);
+    list.setItems({u"a"_s, u"b"_s});
+    QStringList events;
+    list.onClick = [&] { events << u"click %1"_s.arg(list.listIndex()); };
+    list.onActivate = [&] { events << u"activate %1"_s.arg(list.listIndex()); };
+    list.userActivate(1);  // not yet selected: chosen, then acted on
+    list.userActivate(1);  // already selected: only acted on
+    list.userActivate(7);  // no such entry
+    list.setEnabled(false);
+    list.userActivate(0);
+    QCOMPARE(events, (QStringList{u"click 1"_s, u"activate 1"_s, u"activate 1"_s}));
+}
+
+namespace {
+struct SelectionWatcher final : forms::FormObserver {
+    QList<int> marked;
+    void formChanged(forms::Form&, forms::FormProperty) override {}
+    void controlChanged(forms::Control& control, forms::Property property) override
+    {
+        if (property == forms::Property::Selection)
+            marked << static_cast<forms::TextBox&>(control).markedLine();
+    }
+    void menuChanged(forms::MenuItem&) override {}
+    void popupRequested(forms::Form&, forms::MenuItem&) override {}
+    void focusRequested(forms::Control&) override {}
+};
+}  // namespace
+
+void TestForms::markingALineIsToldEveryTime()
+{
+    forms::Form form(u"F"_s);
+    SelectionWatcher watcher;
+    form.setObserver(&watcher);
+    auto& box = form.add<forms::TextBox>(u"T"_s, 0);
+    box.setText(u"a\r\nb\r\nc"_s);
+    int changes = 0;
+    box.onChange = [&changes] { ++changes; };
+    box.markLine(2);
+    box.markLine(2);  // the cursor may have moved in between: told again
+    box.markLine(0);  // no line: nothing
+    QCOMPARE(watcher.marked, (QList<int>{2, 2}));
+    QCOMPARE(box.markedLine(), 2);
+    QCOMPARE(changes, 0);
+    QCOMPARE(box.text(), u"a\r\nb\r\nc"_s);
 }
 
 void TestForms::selectionFromCodeIsHandledAtOnceNested()

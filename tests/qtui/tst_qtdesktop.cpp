@@ -145,6 +145,7 @@ private Q_SLOTS:
     void listClicksReachTheModel();
     void listSelectionFromCodeRunsHandlerOnce();
     void textBoxesMirrorAndReportEdits();
+    void listActivationAndMarkedLines();
     void lockedTextBoxIsReadOnlyButFocusable();
     void labelClickAndFormSurfacePress();
     void pictureIsDecodedOnlyWhenPainted();
@@ -157,6 +158,7 @@ private Q_SLOTS:
 
     void menuBarFollowsMenuTree();
     void menuActionsRunHandlersOnlyWhenAvailable();
+    void menuShortcutsChooseTheEntry();
     void f10OpensTheMenuBar();
     void popupShowsMenuChildren();
     void contextKeyRaisesRightMouseDownAtCentre();
@@ -703,6 +705,43 @@ void TestQtDesktop::textBoxesMirrorAndReportEdits()
     QCOMPARE(changes, 7);
 }
 
+void TestQtDesktop::listActivationAndMarkedLines()
+{
+    SampleForm sample;
+    QList<int> activated;
+    sample.list.onActivate = [&] { activated << sample.list.listIndex(); };
+    sample.notes.setText(u"first\r\nsecond, a longer line\r\nthird"_s);
+    qtui::QtDesktop desktop;
+    desktop.adopt(sample.form);
+    sample.form.show();
+
+    // Enter on the current entry, and a double click, act on it.
+    auto* list = qobject_cast<QListWidget*>(desktop.widgetOf(sample.list));
+    sample.list.setListIndex(1);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(activated, QList<int>{1});
+    const QPoint third = list->visualItemRect(list->item(2)).center();
+    // As the mouse sends a double click: a click, then the second press as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(activated, (QList<int>{1, 2}));
+
+    // A marked line: the cursor on it and the whole line selected, the text unchanged.
+    auto* notes = qobject_cast<QPlainTextEdit*>(desktop.widgetOf(sample.notes));
+    sample.notes.markLine(2);
+    QCOMPARE(notes->textCursor().selectedText(), u"second, a longer line"_s);
+    QCOMPARE(notes->textCursor().blockNumber(), 1);
+    sample.notes.markLine(9);  // past the end: the last line
+    QCOMPARE(notes->textCursor().selectedText(), u"third"_s);
+    QCOMPARE(sample.notes.text(), u"first\r\nsecond, a longer line\r\nthird"_s);
+    // Typing replaces the marked line only.
+    sample.notes.markLine(1);
+    notes->setFocus();
+    QTest::keyClicks(notes, u"zero"_s);
+    QCOMPARE(sample.notes.text(), u"zero\r\nsecond, a longer line\r\nthird"_s);
+}
+
 void TestQtDesktop::lockedTextBoxIsReadOnlyButFocusable()
 {
     SampleForm sample;
@@ -1047,6 +1086,33 @@ void TestQtDesktop::menuBarFollowsMenuTree()
     sample.help.setVisible(true);
     QVERIFY(!bar->isHidden());
     QCOMPARE(window->centralWidget()->size(), client);
+}
+
+void TestQtDesktop::menuShortcutsChooseTheEntry()
+{
+    SampleForm sample;
+    sample.help.setShortcuts({u"F5"_s, u"Ctrl+Return"_s});
+    int chosen = 0;
+    sample.help.onClick = [&chosen] { ++chosen; };
+    qtui::QtDesktop desktop;
+    desktop.adopt(sample.form);
+    sample.form.show();
+    QWidget* window = desktop.windowOf(sample.form);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QCOMPARE(desktop.actionOf(sample.help)->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return)}));
+    // From a text box that takes typing too: the keys are the entry's, not the box's.
+    auto* notes = qobject_cast<QPlainTextEdit*>(desktop.widgetOf(sample.notes));
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_F5);
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(chosen, 2);
+    QCOMPARE(sample.notes.text(), u"първи ред\r\nвтори ред"_s);
+    sample.help.setEnabled(false);
+    QTest::keyClick(notes, Qt::Key_F5);
+    QCOMPARE(chosen, 2);
 }
 
 void TestQtDesktop::menuActionsRunHandlersOnlyWhenAvailable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedChecker.h"
 #include "lesson/Session.h"
 #include "platform/Process.h"
 #include "support/MemoryDirectory.h"
@@ -17,21 +18,24 @@ struct FakeScreenFonts final : platform::ScreenFonts {
                         QStringLiteral("Courier New"), QStringLiteral("Tahoma")};
 };
 
-// One lesson run over an in-memory directory and scripted message boxes.
+// One lesson run over an in-memory directory, scripted message boxes and a scripted checker.
 struct LessonFixture {
     explicit LessonFixture(package::LessonPackage package = package::LessonPackage::shipped())
-        : session(std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator, fonts))
+        : session(
+            std::make_unique<lesson::Session>(std::move(package), directory, messages, terminator, fonts, checker))
     {
     }
 
     lesson::LessonWindow& lesson() { return session->lessonWindow(); }
     tasks::TasksWindow& tasks() { return session->tasksWindow(); }
     tasks::ChooserWindow& chooser() { return session->chooserWindow(); }
+    tasks::CheckResultsWindow& results() { return session->checkResultsWindow(); }
 
     testsupport::MemoryDirectory directory;
     testsupport::ScriptedMessageBoxes messages;
     testsupport::RecordingTerminator terminator;
     FakeScreenFonts fonts;
+    check::ScriptedChecker checker;
     std::unique_ptr<lesson::Session> session;
 };
 

@@ -87,8 +87,8 @@ void TestStartup::windowsAndMenusAfterStartup()
     QCOMPARE(f.lesson().mnu_Sydyrv_plan().children().size(), 9u);
     QCOMPARE(f.lesson().Sydyrv_pla(2).caption(), u"Използвана литература & Internet site"_s);
     QCOMPARE(f.lesson().awtor0().children().size(), 3u);
-    QCOMPARE(captions(f.tasks().form()),
-             (QStringList{u"Връщане към урока"_s, u"Ниво/Вид на задачи"_s, u"Фокус"_s, u"Допълнително"_s, u"Запис"_s}));
+    QCOMPARE(captions(f.tasks().form()), (QStringList{u"Връщане към урока"_s, u"Ниво/Вид на задачи"_s, u"Фокус"_s,
+                                                      u"Допълнително"_s, u"Запис"_s, u"Провери"_s, u"Спри"_s}));
     // The tasks window's load step: first task, ten seconds, condition box marked. Without a
     // configuration no task is offered, so nothing would keep an answer: the field is locked.
     QCOMPARE(f.tasks().Current_Task, 1);
