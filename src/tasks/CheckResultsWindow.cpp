@@ -3,6 +3,7 @@
 #include "TasksWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -178,12 +179,14 @@ void CheckResultsWindow::showReport(int task, const check::Report& report)
     clearRows();
     setSummary(report.summary());
 
-    QString note;
+    QStringList notes;
     if (!report.problem.isEmpty())
-        note = u"Урокът продължава и без проверка."_s;
-    else
-        note = check::sandboxNote(report.sandbox);
-    m_note->setCaption(note);
+        notes << u"Урокът продължава и без проверка."_s;
+    else if (const QString sandbox = check::sandboxNote(report.sandbox); !sandbox.isEmpty())
+        notes << sandbox;
+    if (!m_settingsNotice.isEmpty())
+        notes << std::exchange(m_settingsNotice, QString());
+    m_note->setCaption(notes.join(u' '));
 
     // Errors first (they are what stops the program), then the cases, then the warnings and
     // notes, which matter once it runs.
@@ -214,6 +217,19 @@ void CheckResultsWindow::showReport(int task, const check::Report& report)
     m_form.show();
     if (!rows.isEmpty())
         m_rows->setListIndex(firstError >= 0 ? firstError : std::max(firstFailed, 0));
+}
+
+void CheckResultsWindow::applySettings(const check::CheckSettingsFile& file)
+{
+    m_caseDetail = file.settings.cases;
+    m_settingsNotice = file.notice();
+}
+
+bool CheckResultsWindow::showsDetail(const check::CaseResult& result) const
+{
+    // In a test the teacher may keep the further cases to their verdict; the statement's own
+    // example is public anyway.
+    return result.shown || m_caseDetail == check::CaseDetail::All;
 }
 
 const check::Diagnostic* CheckResultsWindow::diagnosticAt(int row) const
@@ -277,7 +293,7 @@ QString CheckResultsWindow::caseRowText(int index) const
     if (result.shown)
         text += u" (от условието)"_s;
     text += u": "_s + check::verdictWord(result.verdict);
-    if (result.verdict == check::Verdict::WrongAnswer && result.line > 0)
+    if (result.verdict == check::Verdict::WrongAnswer && result.line > 0 && showsDetail(result))
         text += u", разлика на ред %1"_s.arg(result.line);
     return text;
 }
@@ -300,6 +316,8 @@ QString CheckResultsWindow::caseDetails(int index) const
     const check::CaseResult& result = m_report.cases.at(index);
     QStringList parts;
     parts << caseRowText(index) + u"\n"_s + result.explanation();
+    if (!showsDetail(result))
+        return withCrLf(parts.join(u"\n\n"_s));
     if (result.verdict == check::Verdict::WrongAnswer && result.line > 0) {
         // Spaces and the line's end made visible: a missing space is otherwise unseen.
         parts << u"Първата разлика е на ред %1 на изхода.\nОчаквано: %2\nПолучено: %3"_s.arg(result.line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/CheckSettings.h"
 #include "check/CheckTypes.h"
 #include "forms/Form.h"
 
@@ -43,6 +44,9 @@ public:
     void showReport(int task, const check::Report& report);
     // Hides the window and forgets its report (the task it describes is no longer shown).
     void dismiss();
+    // The teacher's choice for this run: what a failing further case shows, and, when the
+    // teacher's settings file was refused, the sentence that says so with the first report.
+    void applySettings(const check::CheckSettingsFile& file);
 
     // The task the rows describe, 0 for none.
     int reportTask() const { return m_task; }
@@ -68,6 +72,8 @@ private:
     QString caseRowText(int index) const;
     QString diagnosticDetails(const check::Diagnostic& diagnostic) const;
     QString caseDetails(int index) const;
+    // Whether a case's input and outputs may be shown, by the teacher's choice.
+    bool showsDetail(const check::CaseResult& result) const;
 
     TasksWindow& m_tasks;
     forms::Form m_form{QStringLiteral("CheckResults")};
@@ -78,6 +84,9 @@ private:
     forms::MenuItem* m_again = nullptr;
     forms::MenuItem* m_stop = nullptr;
     forms::MenuItem* m_close = nullptr;
+    check::CaseDetail m_caseDetail = check::CaseDetail::All;
+    // Said once, with the first report after the settings were read.
+    QString m_settingsNotice;
     check::Report m_report;
     QList<Row> m_rowKinds;
     int m_task = 0;

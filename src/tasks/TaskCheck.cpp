@@ -38,7 +38,7 @@ void TasksWindow::buildCheck()
 
 void TasksWindow::updateCheckEntry()
 {
-    m_checkEntry->setEnabled(selectedTask() >= 1 && List_Un(1).count() > 0);
+    m_checkEntry->setEnabled(checkOffered() && selectedTask() >= 1 && List_Un(1).count() > 0);
     m_results.againEntry().setEnabled(m_checkEntry->isEnabled());
     m_stopCheckEntry->setEnabled(m_checkedTask > 0);
 }
@@ -56,10 +56,25 @@ bool TasksWindow::isChecking() const
     return m_checkedTask > 0;
 }
 
+bool TasksWindow::checkOffered() const
+{
+    return m_checkSettings.settings.check;
+}
+
+void TasksWindow::applyCheckSettings()
+{
+    // The teacher may keep the check out of this lesson altogether.
+    m_checkEntry->setVisible(checkOffered());
+    m_stopCheckEntry->setVisible(checkOffered());
+    m_checker.setLimits(m_checkSettings.settings.limits());
+    m_results.applySettings(m_checkSettings);
+    updateCheckEntry();
+}
+
 void TasksWindow::checkAnswer()
 {
     const int t = selectedTask();
-    if (t < 1 || List_Un(1).count() < 1)
+    if (!checkOffered() || t < 1 || List_Un(1).count() < 1)
         return;
     // A check still running reads an older text: it gives way to this one.
     if (m_checkedTask > 0)

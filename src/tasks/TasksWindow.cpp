@@ -295,6 +295,7 @@ void TasksWindow::Form_Load()
         mnu_ZapReshen(1).setEnabled(false);
     // Beside the configuration file and named like it, after the lesson's own identifier.
     m_checkSettings = check::readCheckSettings(m_directory, m_package.item(h::Spi_GR, 2, 0));
+    applyCheckSettings();
 }
 
 double TasksWindow::number(QStringView holder, int index, int item) const

@@ -146,6 +146,8 @@ public:
     void markAnswerLine(int task, int line, bool bringForward);
     // From the results window back to the task, with the keyboard in the answer field.
     void returnFromResults();
+    // Whether the teacher's check settings offer "Провери" in this run.
+    bool checkOffered() const;
 
     // Value of a settings slot from this window's copy of the register, `List_Un(4)`.
     int Read_Task_Setting(package::Slot slot) const;
@@ -194,6 +196,8 @@ private:
     void buildCheck();
     // "Провери" is offered while a task is shown.
     void updateCheckEntry();
+    // The teacher's check settings, once read: the entries, the limits, what the results show.
+    void applyCheckSettings();
     void checkProgressed(const check::Progress& progress);
     void checkFinished(const check::Report& report);
     // The task shown is no longer the one checked (another task, or back to the lesson): the

@@ -15,6 +15,7 @@ public:
     void start(const QString& source, const QList<Case>& cases) override;
     void stop() override;
     bool isRunning() const override { return m_running; }
+    void setLimits(const Limits& limits) override { m_limits = limits; }
 
     // Sends a progress report of the running check.
     void sendProgress(const Progress& progress);
@@ -25,6 +26,7 @@ public:
     QList<Case> lastCases() const { return m_lastCases; }
     int startCount() const { return m_starts; }
     int stopCount() const { return m_stops; }
+    Limits limits() const { return m_limits; }
 
 private:
     bool m_running = false;
@@ -32,6 +34,7 @@ private:
     QList<Case> m_lastCases;
     int m_starts = 0;
     int m_stops = 0;
+    Limits m_limits;
 };
 
 }  // namespace check

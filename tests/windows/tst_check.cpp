@@ -4,6 +4,8 @@
 #include "support/LessonFixture.h"
 
 #include "check/Cases.h"
+#include "check/CheckSettings.h"
+#include "package/ConfigFile.h"
 
 #include <QTest>
 
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void noCompilerAndLimitedProtectionAreSaid_data();
     void noCompilerAndLimitedProtectionAreSaid();
     void aNewCheckReplacesTheRunningOne();
+    void teachersSettingsShapeTheCheck_data();
+    void teachersSettingsShapeTheCheck();
 
 private:
     static ConfigBuilder plain() { return std::move(ConfigBuilder().slot(31, 0)); }
@@ -390,6 +394,73 @@ void TestCheck::aNewCheckReplacesTheRunningOne()
     QCOMPARE(f->checker.stopCount(), 1);
     QCOMPARE(f->checker.lastSource(), u"int main() {}"_s);
     QVERIFY(f->tasks().isChecking());
+}
+
+void TestCheck::teachersSettingsShapeTheCheck_data()
+{
+    QTest::addColumn<QByteArray>("file");  // empty: no settings file
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("hiddenDetail");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<int>("cpuSeconds");
+    QTest::addColumn<int>("memoryMiB");
+
+    QTest::newRow("no file: the defaults") << QByteArray() << true << true << false << 2 << 256;
+    QTest::newRow("verdict only, more time and memory")
+        << QByteArray("cases = verdict\r\ncpu = 5\r\nmemory = 512\r\n") << true << false << false << 5 << 512;
+    QTest::newRow("check off") << QByteArray("check = off\n") << false << true << false << 2 << 256;
+    QTest::newRow("refused: the defaults, said once")
+        << QByteArray("cases = verdict\ncpu = 11\n") << true << true << true << 2 << 256;
+}
+
+void TestCheck::teachersSettingsShapeTheCheck()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, offered);
+    QFETCH(bool, hiddenDetail);
+    QFETCH(bool, notice);
+    QFETCH(int, cpuSeconds);
+    QFETCH(int, memoryMiB);
+
+    LessonFixture f;
+    const QString lesson = f.session->package().item(h::Spi_GR, 2, 0);
+    f.directory.putFile(package::config::fileNameFor(lesson), plain().bytes());
+    if (!file.isEmpty())
+        f.directory.putFile(check::checkSettingsFileName(lesson), file);
+    f.session->start();
+    f.lesson().mnu_Wyprosi().userChose();
+    f.tasks().Text_Un(0).userEdited(Program);
+
+    QCOMPARE(f.tasks().checkEntry().isVisible(), offered);
+    QCOMPARE(f.tasks().checkEntry().isEnabled(), offered);
+    QCOMPARE(f.checker.limits().cpuSeconds, cpuSeconds);
+    QCOMPARE(f.checker.limits().memoryMiB, memoryMiB);
+    f.tasks().checkEntry().userChose();
+    if (!offered) {
+        // Not even its shortcut starts a check the teacher has turned off.
+        QCOMPARE(f.checker.startCount(), 0);
+        return;
+    }
+    f.checker.finish(runReport());
+    auto& results = f.results();
+
+    // The failing hidden case: its verdict always, its data only when the teacher allows it.
+    results.rowList().userSelect(2);
+    QVERIFY(results.rowList().items().at(2).startsWith(u"Пример 3: Грешен отговор"_s));
+    QCOMPARE(results.rowList().items().at(2).contains(u"разлика на ред"_s), hiddenDetail);
+    QCOMPARE(results.detailBox().text().contains(u"Вход:"_s), hiddenDetail);
+    QCOMPARE(results.detailBox().text().contains(u"5·1"_s), hiddenDetail);
+    // The statement's example is shown in full whatever the choice.
+    results.rowList().userSelect(0);
+    QVERIFY(results.detailBox().text().contains(u"Очакван изход:\r\n5"_s));
+
+    // A refused settings file is said with the first report, and only then.
+    QCOMPARE(!results.noteLabel().caption().isEmpty(), notice);
+    if (notice)
+        QVERIFY(results.noteLabel().caption().contains(check::checkSettingsFileName(lesson)));
+    f.tasks().checkEntry().userChose();
+    f.checker.finish(runReport());
+    QVERIFY(results.noteLabel().caption().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCheck)
