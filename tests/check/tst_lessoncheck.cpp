@@ -377,7 +377,8 @@ void TestLessonCheck::brokenPrograms_data()
 }
 
 // Beginners' mistakes: the first message names the student's line and says in Bulgarian what
-// is wrong. Checked as task 2, which has no cases: only the compiler runs.
+// is wrong. Checked as task 2: a warning leaves a program that runs (and fails task 2's cases),
+// an error stops it at the compiler.
 void TestLessonCheck::brokenPrograms()
 {
     REQUIRE_COMPILER();
@@ -388,7 +389,7 @@ void TestLessonCheck::brokenPrograms()
 
     const CheckRun run = m_runner.check(2, source);
     QVERIFY2(run.finished, qPrintable(run.errors));
-    QCOMPARE(run.status, kind == u"error"_s ? 2 : 0);
+    QCOMPARE(run.status == 2, kind == u"error"_s);
     const QJsonArray diagnostics = run.json.value(u"compile"_s).toObject().value(u"diagnostics"_s).toArray();
     QVERIFY2(lineExplained(diagnostics, kind, explanation) >= 0, qPrintable(run.output));
     QCOMPARE(lineExplained(diagnostics, kind, explanation), line);
@@ -488,9 +489,13 @@ void TestLessonCheck::casesFiles()
     QCOMPARE(cases->at(0).tolerance.has_value(), tolerance >= 0);
     if (tolerance >= 0)
         QCOMPARE(*cases->at(0).tolerance, tolerance);
-    // The compiled-in cases: every task with a solution but task 2 has some; task 2 none.
-    QVERIFY(check::taskCases(2).isEmpty());
-    QVERIFY(!check::taskCases(20).isEmpty());
+    // The compiled-in cases: every task of the lesson has some, the statement's example first;
+    // a task number beyond them has none.
+    for (int task = 1; task <= 20; ++task) {
+        QVERIFY2(!check::taskCases(task).isEmpty(), qPrintable(QString::number(task)));
+        QVERIFY(check::taskCases(task).at(0).shown);
+    }
+    QVERIFY(check::taskCases(21).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLessonCheck)
