@@ -368,9 +368,17 @@ bool ConfigModel::solutionShown(int t) const
     return t == 1 || slot(package::slotNumber(package::Slot::AuthorSolutions));
 }
 
-void ConfigModel::refuseField(const QString& field, const QString& refusal)
+void ConfigModel::refuseField(const QString& field, const QString& refusal, const QString& typed)
 {
-    m_refused.insert(field, refusal);
+    m_refused.insert(field, {refusal, typed});
+}
+
+std::optional<QString> ConfigModel::refusedText(const QString& field) const
+{
+    const auto it = m_refused.constFind(field);
+    if (it == m_refused.cend())
+        return std::nullopt;
+    return it->typed;
 }
 
 void ConfigModel::clearField(const QString& field)
@@ -382,7 +390,7 @@ QStringList ConfigModel::refusals() const
 {
     QStringList out;
     for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
-        out << it.key() + u": "_s + it.value();
+        out << it.key() + u": "_s + it->refusal;
     return out;
 }
 
@@ -427,6 +435,10 @@ int ConfigModel::readingSeconds(int p) const
 
 QString ConfigModel::verdict() const
 {
+    // A refused field leaves behind a number the teacher no longer sees: judging it would tell
+    // something untrue about the lesson.
+    if (!m_refused.isEmpty())
+        return u"Какво ще направи урокът, ще се каже, когато непоправеното е поправено."_s;
     const auto bytes = lessonconfig::encode(m_description);
     if (!bytes)
         return u"Идентификаторът „%1“ не се побира във файла."_s.arg(m_description.lesson);

@@ -134,13 +134,17 @@ public:
     // ---- what the teacher typed and the model could not take
     // A field that shows something refused (a number out of range, a typing slip): saving is
     // refused, naming it, until it is corrected. `field` is the field's name as the teacher
-    // reads it ("Предлагани задачи", "Задача 3, ниво").
-    void refuseField(const QString& field, const QString& refusal);
+    // reads it ("Предлагани задачи", "Задача 3, ниво"). The field's own text is kept as typed:
+    // while it is refused, the number the field held before is not the teacher's, so no
+    // verdict, warning or file is made from it.
+    void refuseField(const QString& field, const QString& refusal, const QString& typed);
     void clearField(const QString& field);
     void clearRefusals() { m_refused.clear(); }
     // "Предлагани задачи: „25“ не е прието: ..." per refused field.
     QStringList refusals() const;
     bool fieldRefused(const QString& field) const { return m_refused.contains(field); }
+    // What a refused field shows; nothing for a field whose value the model holds.
+    std::optional<QString> refusedText(const QString& field) const;
 
     QString fileName() const;
 
@@ -154,7 +158,11 @@ private:
     lessonconfig::Lesson m_lesson;
     Description m_description;
     check::CheckSettings m_check;
-    QMap<QString, QString> m_refused;
+    struct Refused {
+        QString refusal;
+        QString typed;
+    };
+    QMap<QString, Refused> m_refused;
 };
 
 // ---- the folder's file

@@ -82,6 +82,8 @@ QLabel* statusLabel(const QString& description, const QString& text)
 }
 
 const QColor RefusedBackground(255, 215, 215);
+// Shown for a time while a cell it is made of is refused.
+const QString NoTime = u"— (поправете клетката)"_s;
 
 void showRefused(QWidget* field, QLabel* note, const QString& refusal, const QString& accepted)
 {
@@ -433,7 +435,7 @@ void SetupWindow::readCounts()
         m_model.setKept(static_cast<int>(kept.value));
         m_model.clearField(KeptField);
     } else {
-        m_model.refuseField(KeptField, kept.refusal);
+        m_model.refuseField(KeptField, kept.refusal, m_kept->text());
     }
     showRefused(m_kept, m_keptNote, kept.refusal, u"от 0 до %1"_s.arg(m_model.taskCount()));
     // The offered tasks are among the kept ones: checked against the kept count shown.
@@ -444,7 +446,7 @@ void SetupWindow::readCounts()
         m_model.setOffered(static_cast<int>(offered.value));
         m_model.clearField(OfferedField);
     } else {
-        m_model.refuseField(OfferedField, offered.refusal);
+        m_model.refuseField(OfferedField, offered.refusal, m_offered->text());
     }
     showRefused(m_offered, m_offeredNote, offered.refusal, u"от 0 до %1 (запазените)"_s.arg(keptShown));
 }
@@ -526,7 +528,7 @@ void SetupWindow::readVersion()
         m_model.setVersion(static_cast<int>(version.value));
         m_model.clearField(VersionField);
     } else {
-        m_model.refuseField(VersionField, version.refusal);
+        m_model.refuseField(VersionField, version.refusal, m_version->text());
     }
     showRefused(m_version, m_versionNote, version.refusal,
                 u"от 0 до 999,99, с до два знака след запетаята; в заглавието: %1"_s.arg(
@@ -813,8 +815,15 @@ void SetupWindow::refreshTasks()
             return seconds > setup::LongestLesson ? setup::clockTimeText(seconds)
                                                   : setup::clockTimeText(seconds) + times;
         };
-        m_tasks->item(r, TEffectiveHint)->setText(timeText(m_model.effectiveHint(t)));
-        m_tasks->item(r, TEffectiveBudget)->setText(timeText(m_model.effectiveBudget(t)));
+        // A refused cell of the task leaves a number the teacher does not see: no time is made of it.
+        const bool levelRefused = m_model.fieldRefused(taskField(t, TLevel));
+        m_tasks->item(r, TEffectiveHint)
+            ->setText(levelRefused || m_model.fieldRefused(taskField(t, THint)) ? NoTime
+                                                                                : timeText(m_model.effectiveHint(t)));
+        m_tasks->item(r, TEffectiveBudget)
+            ->setText(levelRefused || m_model.fieldRefused(taskField(t, TBudget))
+                          ? NoTime
+                          : timeText(m_model.effectiveBudget(t)));
         const bool own = m_model.slot(package::slotNumber(package::Slot::AuthorSolutions));
         m_tasks->item(r, TSolution)
             ->setText(!m_model.solutionShown(t) ? u"не се показва"_s
@@ -857,7 +866,7 @@ void SetupWindow::readTaskCell(int row, int column)
         item->setData(Qt::BackgroundRole, {});
         item->setToolTip({});
     } else {
-        m_model.refuseField(field, value.refusal);
+        m_model.refuseField(field, value.refusal, item->text());
         item->setBackground(RefusedBackground);
         item->setToolTip(value.refusal);
     }
@@ -870,8 +879,10 @@ void SetupWindow::refreshPoints()
     for (int p = 1; p <= m_model.pointCount(); ++p) {
         const int r = p - 1;
         m_points->item(r, PBudget)
-            ->setText(
-                u"%1 с → %2 с"_s.arg(platform::writePlain(m_model.readingBudget(p))).arg(m_model.readingSeconds(p)));
+            ->setText(m_model.fieldRefused(pointField(p))
+                          ? NoTime
+                          : u"%1 с → %2 с"_s.arg(platform::writePlain(m_model.readingBudget(p)))
+                                .arg(m_model.readingSeconds(p)));
     }
     m_refreshing = false;
 }
@@ -936,7 +947,7 @@ void SetupWindow::pointEdited(int row, int column)
         item->setToolTip({});
         m_pointsNote->setText(u"%1: прието."_s.arg(field));
     } else {
-        m_model.refuseField(field, value.refusal);
+        m_model.refuseField(field, value.refusal, item->text());
         item->setBackground(RefusedBackground);
         item->setToolTip(value.refusal);
         m_pointsNote->setText(field + u": "_s + value.refusal);

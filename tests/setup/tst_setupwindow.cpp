@@ -301,6 +301,7 @@ void TestSetupWindow::everyInputFieldShowsWhatTheModelHolds()
     QString shown;
     int held = 0;
     QString fieldName;
+    QStringList times;  // the times made of the field, as shown beside it
     const QStringList parts = field.split(u':');
     if (parts.size() == 3) {
         auto* table = byObject<QTableWidget>(window, parts.at(0));
@@ -310,6 +311,13 @@ void TestSetupWindow::everyInputFieldShowsWhatTheModelHolds()
         typeIntoCell(table, row, column, typed);
         shown = table->item(row, column)->text();
         const int t = row + 1;
+        // The level makes both times, the hint its own, the time its own; a point its reading time.
+        const QList<int> made = parts.at(0) == u"points"_s ? QList<int>{4}
+                                : column == 3              ? QList<int>{6, 7}
+                                : column == 4              ? QList<int>{6}
+                                                           : QList<int>{7};
+        for (int c : made)
+            times << table->item(row, c)->text();
         if (parts.at(0) == u"points"_s) {
             held = window.model().reading(t);
             fieldName = u"Точка %1, четене"_s.arg(t);
@@ -336,9 +344,18 @@ void TestSetupWindow::everyInputFieldShowsWhatTheModelHolds()
     const QTemporaryDir other;
     if (taken) {
         QCOMPARE(held, value);
+        QCOMPARE(window.model().refusedText(fieldName), std::nullopt);
         QVERIFY2(window.model().refusals().filter(fieldName).isEmpty(),
                  qPrintable(window.model().refusals().join(u' ')));
+        for (const QString& time : times)
+            QVERIFY2(!time.startsWith(u"—"_s), qPrintable(time));
     } else {
+        // The model holds what the field shows and no number of its own: no time, verdict or
+        // file is made of whatever a prefix of the typing left behind.
+        QCOMPARE(window.model().refusedText(fieldName), std::optional<QString>(shown));
+        for (const QString& time : times)
+            QVERIFY2(time.startsWith(u"—"_s), qPrintable(time));
+        QCOMPARE(window.model().verdict(), u"Какво ще направи урокът, ще се каже, когато непоправеното е поправено."_s);
         // The refusal is said next to the field and in the verdict, and saving names the field.
         QVERIFY(labelText(window, u"verdict"_s).contains(fieldName));
         QVERIFY(!window.model().acceptable());
