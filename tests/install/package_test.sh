@@ -16,8 +16,10 @@ cpack=${1:-}
 build=${2:-}
 smoke=${3:-}
 have_setup=${4:-0}
+# 1 for a Release build with the distribution's hardening; the sanitizer builds have none.
+hardened=${5:-1}
 [[ -x $cpack && -f $build/CPackConfig.cmake && -f $smoke ]] \
-    || fail "usage: package_test.sh CPACK BUILD_DIR SMOKE_SCRIPT HAVE_SETUP"
+    || fail "usage: package_test.sh CPACK BUILD_DIR SMOKE_SCRIPT HAVE_SETUP [HARDENED]"
 
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "package_test: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
@@ -96,6 +98,7 @@ for program in "$root"/usr/bin/*; do
     if grep -Eq ' \.(symtab|debug_[a-z]+|comment) ' <<<"$sections"; then
         fail "$(basename "$program") is not stripped (or keeps its .comment section)"
     fi
+    [[ $hardened == 1 ]] || continue
     # Built hardened: immediate binding with full RELRO, position-independent. (Read whole
     # first: grep -q would stop reading early and fail the pipe.)
     dynamic=$(readelf -d -W "$program") && segments=$(readelf -l -W "$program") && header=$(readelf -h -W "$program") \

@@ -898,6 +898,8 @@ void TestQtDesktop::pictureFitsItsBox()
 void TestQtDesktop::mainWindowOpensToSuitTheScreen()
 {
     SampleForm sample;
+    // Made before the desktop, which lets go of every form it drew when it ends.
+    SampleForm large;
     sample.form.setClientSize(3000, 2000);
     sample.form.setFitsScreenAtOpening(true);
     int resizes = 0;
@@ -922,7 +924,6 @@ void TestQtDesktop::mainWindowOpensToSuitTheScreen()
     QVERIFY(window->geometry().center().x() - available.center().x() <= 2);
 
     // A form already larger than the screen's room keeps its own size.
-    SampleForm large;
     large.form.setClientSize(15 * available.width(), 15 * available.height());
     large.form.setFitsScreenAtOpening(true);
     desktop.adopt(large.form);
