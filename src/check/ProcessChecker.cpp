@@ -294,6 +294,8 @@ private:
     QString m_key;
     QString m_resultKey;
     bool m_compileStopped = false;
+    // A case ended by the wall clock rather than by its processor time.
+    bool m_wallClockStop = false;
     qsizetype m_caseIndex = 0;
     bool m_over = false;
     // Shut down and handed to the event loop for deletion: its owner may be gone or running
@@ -395,15 +397,12 @@ QString ProcessChecker::Run::resultKey() const
 }
 
 // Keeps the report for the next check of the same program, unless it may come out differently
-// next time: a time limit or a stopped compiler can be a busy computer's doing.
+// next time: the wall clock or a stopped compiler can be a busy computer's doing. A program that
+// used up its processor time does so again, so an endless loop is not run on every check.
 void ProcessChecker::Run::keepResult() const
 {
-    if (!m_options.useCache || m_compileStopped || !m_report.problem.isEmpty())
+    if (!m_options.useCache || m_compileStopped || m_wallClockStop || !m_report.problem.isEmpty())
         return;
-    for (const CaseResult& c : m_report.cases) {
-        if (c.verdict == Verdict::TimeLimit)
-            return;
-    }
     QDir().mkpath(cacheRoot() + u"/results"_s);
     writeWhole(resultFile(), QJsonDocument(reportToStoredJson(m_report)).toJson(QJsonDocument::Compact));
     trimProgramCache(cacheRoot() + u"/results"_s);
@@ -659,6 +658,7 @@ void ProcessChecker::Run::caseEnded(int code, QProcess::ExitStatus status)
     if (m_killReason == KillReason::Time || signal == SIGXCPU
         || (signal == SIGKILL && m_killReason == KillReason::None)) {
         result.verdict = Verdict::TimeLimit;
+        m_wallClockStop = m_wallClockStop || m_killReason == KillReason::Time;
     } else if (m_killReason == KillReason::Output) {
         result.verdict = Verdict::OutputLimit;
     } else if (outOfMemory && (signal == SIGABRT || signal == SIGSEGV || signal == 0) && (signal != 0 || code != 0)) {

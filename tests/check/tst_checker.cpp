@@ -35,6 +35,8 @@ private Q_SLOTS:
     void initTestCase();
     void progressInOrder();
     void unchangedProgramFromTheCache();
+    void timeLimitKeptOnlyWhenTheProcessorTimeRanOut_data();
+    void timeLimitKeptOnlyWhenTheProcessorTimeRanOut();
     void prepareBuildsTheHeaderInTheCache();
 
 private:
@@ -120,6 +122,38 @@ void TestChecker::unchangedProgramFromTheCache()
     QCOMPARE(other.acceptedCount(), 2);
     QCOMPARE(other.cases.at(2).verdict, check::Verdict::WrongAnswer);
     QVERIFY(QDir(m_root.filePath(u"tmp"_s)).isEmpty());
+}
+
+void TestChecker::timeLimitKeptOnlyWhenTheProcessorTimeRanOut_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("kept");
+    // Used up its processor time: it does so on every check, so the report is kept.
+    QTest::newRow("endless loop") << u"int main() { for (volatile long i = 0;; ++i) {} }"_s << true;
+    // Ended by the wall clock, which a busy computer can reach first: checked again next time.
+    QTest::newRow("sleeping") << u"#include <unistd.h>\nint main() { for (;;) sleep(60); }"_s << false;
+}
+
+void TestChecker::timeLimitKeptOnlyWhenTheProcessorTimeRanOut()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, kept);
+    check::CheckerOptions options = m_options;
+    options.cacheDirectory = m_root.filePath(u"cache-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    options.limits.cpuSeconds = 1;
+    check::ProcessChecker checker(options);
+    const QList<check::Case> one = sums().mid(0, 1);
+    const check::Report first = checkOnce(checker, source, one);
+    QVERIFY(first.compiled);
+    QCOMPARE(first.cases.size(), 1);
+    QCOMPARE(first.cases.first().verdict, check::Verdict::TimeLimit);
+
+    QList<check::Progress> progress;
+    const check::Report again = checkOnce(checker, source, one, &progress);
+    QCOMPARE(again.cases.size(), 1);
+    QCOMPARE(again.cases.first().verdict, check::Verdict::TimeLimit);
+    // A kept report comes back with nothing run; otherwise the case is run again.
+    QCOMPARE(progress.isEmpty(), kept);
 }
 
 void TestChecker::prepareBuildsTheHeaderInTheCache()
