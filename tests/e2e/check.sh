@@ -39,102 +39,22 @@ readonly -a program=(
 readonly error_line=12
 readonly fixed_line='    cin >> x >> y;'
 
-fail() {
-    echo "e2e_check: FAIL: $*" >&2
-    if [[ -n ${DISPLAY:-} ]]; then
-        echo "--- windows on screen ---" >&2
-        viewable_windows >&2
-    fi
-    if [[ -s ${work:-}/player.log ]]; then
-        echo "--- output of lesson-player ---" >&2
-        cat "$work/player.log" >&2
-    fi
-    exit 1
-}
-
-player=${1:-}
-config_tool=${2:-}
-[[ -n $player && -x $player && -n $config_tool && -x $config_tool ]] \
-    || fail "usage: check.sh PATH/TO/lesson-player PATH/TO/lesson-config"
-player=$(cd "$(dirname "$player")" && pwd)/$(basename "$player")
-config_tool=$(cd "$(dirname "$config_tool")" && pwd)/$(basename "$config_tool")
-
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "e2e_check: SKIP: $tool is not installed (apt-get install xvfb xdotool, or run script/test)"
-        exit 77
-    fi
-done
+readonly test_name=e2e_check
+take_programs "$@"
+skip_without Xvfb xdotool
 if ! command -v g++ >/dev/null 2>&1 && ! command -v clang++ >/dev/null 2>&1; then
-    echo "e2e_check: SKIP: no C++ compiler (apt-get install g++, or run script/deps)"
+    echo "$test_name: SKIP: no C++ compiler (apt-get install g++, or run script/deps)"
     exit 77
 fi
-for tool in xwininfo xprop; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (apt-get install x11-utils, or run script/test)"
-done
+needs xwininfo xprop
 
-# UTF-8 so that the X tools print the Cyrillic titles as they are.
-export LC_ALL=C.UTF-8
-
-# Under the folder the test runs in (the build tree), not /tmp: saving is refused on a RAM disk,
-# and /tmp may be one.
-work=$(mktemp -d "$PWD/check.XXXXXX")
-trap cleanup EXIT
+make_work check
 # The check's caches go to a folder of this run, not to the user's.
 export XDG_CACHE_HOME="$work/cache"
-
-mkdir "$work/lesson"
-(cd "$work/lesson" && printf '%s\n' 'open = all' 'slot 25 = 0' 'slot 31 = 0' 'task 1 = level 1, hint 5, budget 600' \
-    | "$config_tool" write -) >"$work/config.log" 2>&1 || fail "lesson-config could not write the file: $(cat "$work/config.log")"
+write_lesson_config 'open = all' 'slot 25 = 0' 'slot 31 = 0' 'task 1 = level 1, hint 5, budget 600'
 
 start_xvfb
-
-(cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
-player_pid=$!
-
-# Waits up to $3 seconds for a window on screen whose title starts with $1 ($2 = start) or ends
-# with it ($2 = end); sets found_id and found_title. Runs in this shell, so that a failure ends
-# the test.
-found_id=''
-found_title=''
-wait_title() {
-    local wanted=$1 how=$2 limit=$3 id title deadline
-    deadline=$((SECONDS + limit))
-    while ((SECONDS < deadline)); do
-        kill -0 "$player_pid" 2>/dev/null || fail "lesson-player ended while waiting for '$wanted'"
-        while IFS=$'\t' read -r id title; do
-            if [[ $how == start && $title == "$wanted"* ]] || [[ $how == end && $title == *"$wanted" ]]; then
-                found_id=$id
-                found_title=$title
-                return 0
-            fi
-        done < <(viewable_windows)
-        sleep 0.2
-    done
-    fail "no window titled '$wanted' appeared within $limit s"
-}
-
-# Keys into a window: focus it first, so that the keys go nowhere else.
-keys() {
-    local id=$1
-    shift
-    xdotool windowfocus --sync "$id" || fail "could not focus window $id"
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-}
-
-# Waits until the window with id $1 has the keyboard.
-wait_focused() {
-    local deadline=$((SECONDS + timeout_s))
-    while ((SECONDS < deadline)); do
-        (($(xdotool getwindowfocus 2>/dev/null || echo 0) == $1)) && return 0
-        sleep 0.2
-    done
-    fail "window $1 did not come forward with the keyboard"
-}
+start_player
 
 wait_title "$lesson_title_end" end "$timeout_s"
 lesson=$found_id
@@ -186,11 +106,7 @@ done
 # FUNC96_01.TXT, as the field holds it.
 keys "$tasks" F10 Right Right Right Right Down Return
 saved="$work/lesson/FUNC96_01.TXT"
-deadline=$((SECONDS + timeout_s))
-while ((SECONDS < deadline)) && [[ ! -s $saved ]]; do
-    sleep 0.2
-done
-[[ -s $saved ]] || fail "no answer file FUNC96_01.TXT was written"
+wait_file "$saved"
 fixed=("${program[@]}")
 fixed[error_line - 1]=$fixed_line
 printf -v expected '%s\r\n' "${fixed[@]}"

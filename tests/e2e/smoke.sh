@@ -15,38 +15,14 @@ readonly box_title_start='Електронен урок'
 # A hang guard, not a speed goal: slow sanitizer builds may raise it through the environment.
 readonly timeout_s=${LESSON_SMOKE_TIMEOUT:-20}
 
-fail() {
-    echo "e2e_smoke: FAIL: $*" >&2
-    if [[ -s ${work:-}/player.log ]]; then
-        echo "--- output of lesson-player ---" >&2
-        cat "$work/player.log" >&2
-    fi
-    exit 1
-}
+readonly test_name=e2e_smoke
+take_programs --player-only "$@"
+skip_without Xvfb
+needs xwininfo xprop
 
-player=${1:-}
-[[ -n $player && -x $player ]] || fail "usage: smoke.sh PATH/TO/lesson-player (got '${player}')"
-player=$(cd "$(dirname "$player")" && pwd)/$(basename "$player")
-
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "e2e_smoke: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
-    exit 77
-fi
-for tool in xwininfo xprop; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (apt-get install x11-utils, or run script/test)"
-done
-
-# UTF-8 so that the X tools print the Cyrillic titles as they are.
-export LC_ALL=C.UTF-8
-
-work=$(mktemp -d)
-trap cleanup EXIT
-
+make_work smoke
 start_xvfb
-
-mkdir "$work/lesson"
-(cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
-player_pid=$!
+start_player
 
 boxes_answered=0
 deadline=$((SECONDS + timeout_s))
@@ -76,6 +52,4 @@ while ((SECONDS < deadline)); do
     sleep 0.2
 done
 
-echo "--- windows on screen ---" >&2
-viewable_windows >&2
 fail "no window titled '...$lesson_title' appeared within $timeout_s s"

@@ -13,91 +13,23 @@ source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
 
 readonly lesson_title_end='Функция - основни характеристики  Версия  .96 от  20091028'
 readonly tasks_title='Задачи и речник към урока по програмиране.'
-readonly box_title='Електронен урок'
 # A hang guard, not a speed goal: slow sanitizer builds may raise it through the environment.
 readonly timeout_s=${LESSON_SMOKE_TIMEOUT:-20}
 
-fail() {
-    echo "e2e_tasks_window: FAIL: $*" >&2
-    if [[ -n ${DISPLAY:-} ]]; then
-        echo "--- windows on screen ---" >&2
-        viewable_windows >&2
-    fi
-    if [[ -s ${work:-}/player.log ]]; then
-        echo "--- output of lesson-player ---" >&2
-        cat "$work/player.log" >&2
-    fi
-    exit 1
-}
+readonly test_name=e2e_tasks_window
+take_programs "$@"
+skip_without Xvfb
+needs xwininfo xprop xdotool openbox wmctrl
 
-player=${1:-}
-config_tool=${2:-}
-[[ -n $player && -x $player && -n $config_tool && -x $config_tool ]] \
-    || fail "usage: tasks_window.sh PATH/TO/lesson-player PATH/TO/lesson-config"
-player=$(cd "$(dirname "$player")" && pwd)/$(basename "$player")
-config_tool=$(cd "$(dirname "$config_tool")" && pwd)/$(basename "$config_tool")
-
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "e2e_tasks_window: SKIP: Xvfb is not installed (apt-get install xvfb, or run script/test)"
-    exit 77
-fi
-for tool in xwininfo xprop xdotool openbox wmctrl; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (run script/deps test)"
-done
-
-export LC_ALL=C.UTF-8
-
-# Under the build tree, not /tmp: saving is refused on a RAM disk, and /tmp may be one.
-work=$(mktemp -d "$PWD/tasks_window.XXXXXX")
-trap cleanup EXIT
-
+make_work tasks_window
 # Every part open, plain task texts, no warning about harder tasks, time enough for every task.
-mkdir "$work/lesson"
-(cd "$work/lesson" && printf '%s\n' 'open = all' 'slot 25 = 0' 'slot 31 = 0' \
-    'task 1 = level 1, hint 5, budget 600' 'task 2 = level 1, hint 5, budget 600' \
-    | "$config_tool" write -) >"$work/config.log" 2>&1 || fail "lesson-config could not write the file: $(cat "$work/config.log")"
+write_lesson_config 'open = all' 'slot 25 = 0' 'slot 31 = 0' \
+    'task 1 = level 1, hint 5, budget 600' 'task 2 = level 1, hint 5, budget 600'
 
 start_xvfb
 start_window_manager
 read -r screen_width screen_height < <(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }')
-
-(cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$player") >"$work/player.log" 2>&1 &
-player_pid=$!
-
-wait_window() {
-    local wanted=$1 how=${2:-end} id title deadline=$((SECONDS + timeout_s))
-    while ((SECONDS < deadline)); do
-        kill -0 "$player_pid" 2>/dev/null || fail "lesson-player ended while waiting for '$wanted'"
-        while IFS=$'\t' read -r id title; do
-            if [[ $how == exact && $title == "$wanted" ]] || [[ $how == end && $title == *"$wanted" ]]; then
-                echo "$id"
-                return 0
-            fi
-        done < <(viewable_windows)
-        sleep 0.2
-    done
-    fail "no window titled '$wanted' appeared within $timeout_s s"
-}
-
-wait_gone() {
-    local deadline=$((SECONDS + timeout_s))
-    while ((SECONDS < deadline)); do
-        viewable_windows | cut -f2 | grep -qxF "$1" || return 0
-        sleep 0.2
-    done
-    fail "the window '$1' stayed on screen"
-}
-
-keys() {
-    local id=$1
-    shift
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" || fail "could not focus window $id"
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-}
+start_player
 
 # Waits until the window's size changes from "$2 $3", after a maximise, restore or resize.
 wait_resized() {
@@ -119,14 +51,8 @@ click_tasks_at() {
     sleep 0.5
 }
 
-answer_yes() {
-    local box
-    box=$(wait_window "$box_title" exact)
-    keys "$box" Tab space
-    wait_gone "$box_title"
-}
-
-lesson=$(wait_window "$lesson_title_end")
+wait_title "$lesson_title_end" end
+lesson=$found_id
 read -r _ _ width height < <(window_geometry "$lesson")
 wmctrl -i -r "$lesson" -b add,maximized_vert,maximized_horz
 wait_resized "$lesson" "$width" "$height"
@@ -135,7 +61,8 @@ read -r _ _ width height < <(window_geometry "$lesson")
 
 # Alt alone moves the keyboard to the menu bar; Задачи/Речник is its fourth entry.
 keys "$lesson" alt Right Right Right Return
-tasks=$(wait_window "$tasks_title" exact)
+wait_title "$tasks_title" exact
+tasks=$found_id
 sleep 0.5
 
 # It opens at its own size, suited to the screen: larger than designed (794 x 548 pixels of
@@ -181,11 +108,7 @@ sleep 0.3
 # Запис (the fifth entry) → Запис само решение: the answer into FUNC96_02.TXT.
 keys "$tasks" F10 Right Right Right Right Down Return
 saved="$work/lesson/FUNC96_02.TXT"
-deadline=$((SECONDS + timeout_s))
-while ((SECONDS < deadline)) && [[ ! -s $saved ]]; do
-    sleep 0.2
-done
-[[ -e $saved ]] || fail "no answer file FUNC96_02.TXT was written"
+wait_file "$saved"
 [[ $(cat "$saved") == 'first_second_third' ]] \
     || fail "the answer field did not take every typing: the saved answer is '$(cat "$saved")'"
 echo "e2e_tasks_window: PASS: typed at the opening size, maximised and smaller; saved as typed"

@@ -1,10 +1,89 @@
-# Shared by the end-to-end scripts (sourced, not run): a private X server and the windows on it.
-# The sourcing script defines fail() and $work (a folder of its own) before calling start_xvfb,
-# sets player_pid when it starts the player, and runs cleanup on exit (trap cleanup EXIT).
+# Shared by the end-to-end scripts (sourced, not run): the preamble of a test (its programs, the
+# tools it needs, a folder of its own with a lesson configuration), a private X server, the player
+# started on it, and the windows on screen waited for and typed into. A script sets test_name and
+# timeout_s, calls take_programs, needs or skip_without, make_work, and then starts what it needs.
 
 xvfb_pid=''
 wm_pid=''
 player_pid=''
+work=''
+player=''
+config_tool=''
+found_id=''
+found_title=''
+
+# Ends the test as failed, with what was on screen and what the player printed.
+fail() {
+    echo "$test_name: FAIL: $*" >&2
+    if [[ -n $xvfb_pid ]]; then
+        echo "--- windows on screen ---" >&2
+        viewable_windows >&2
+    fi
+    if [[ -s ${work:-}/player.log ]]; then
+        echo "--- output of lesson-player ---" >&2
+        cat "$work/player.log" >&2
+    fi
+    exit 1
+}
+
+# Takes lesson-player and, unless only the player is wanted (--player-only first), lesson-config
+# from the script's arguments, as absolute paths.
+take_programs() {
+    local usage="PATH/TO/lesson-player PATH/TO/lesson-config"
+    if [[ ${1:-} == --player-only ]]; then
+        shift
+        usage="PATH/TO/lesson-player"
+        [[ -n ${1:-} && -x ${1:-} ]] || fail "usage: $(basename "$0") $usage"
+    else
+        [[ -n ${1:-} && -x ${1:-} && -n ${2:-} && -x ${2:-} ]] || fail "usage: $(basename "$0") $usage"
+        config_tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+    fi
+    player=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+}
+
+# Skips the test (exit 77) when a tool is missing: where the test is run by hand, a machine
+# without X or a compiler cannot run it. script/test installs them all, so CI never skips.
+skip_without() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "$test_name: SKIP: $tool is not installed (run script/deps test)"
+            exit 77
+        fi
+    done
+}
+
+# Fails the test when a tool is missing that comes with the ones it may skip without.
+needs() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (run script/deps test)"
+    done
+}
+
+# A folder of the test's own under the folder it runs in (the build tree), not /tmp: saving is
+# refused on a RAM disk, and /tmp may be one. Removed on exit. UTF-8, so that the X tools print
+# the Cyrillic titles as they are and xdotool types any character.
+make_work() {
+    export LC_ALL=C.UTF-8
+    work=$(mktemp -d "$PWD/$1.XXXXXX") || fail "no folder for the test under $PWD"
+    trap cleanup EXIT
+}
+
+# Writes the lesson's configuration into $work/lesson with lesson-config, one description line
+# per argument.
+write_lesson_config() {
+    mkdir -p "$work/lesson"
+    (cd "$work/lesson" && printf '%s\n' "$@" | "$config_tool" write -) >"$work/config.log" 2>&1 \
+        || fail "lesson-config could not write the configuration: $(cat "$work/config.log")"
+}
+
+# Starts the player in $work/lesson on the X server, with the environment settings given.
+start_player() {
+    mkdir -p "$work/lesson"
+    (cd "$work/lesson" && exec env QT_QPA_PLATFORM=xcb "$@" "$player") >"$work/player.log" 2>&1 &
+    player_pid=$!
+}
 
 # Ends the player and the X server and removes $work.
 cleanup() {
@@ -68,4 +147,96 @@ start_window_manager() {
 window_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
         /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# Waits up to $3 seconds (timeout_s when not given) for a window on screen whose title is $1
+# ($2 = exact), starts with it (start), ends with it (end) or matches it as a whole extended
+# regular expression (regex); sets found_id and found_title. Called in this shell, not in $(...),
+# so that a failure ends the test.
+wait_title() {
+    local wanted=$1 how=$2 limit=${3:-$timeout_s} id title deadline
+    deadline=$((SECONDS + limit))
+    while ((SECONDS < deadline)); do
+        [[ -z $player_pid ]] || kill -0 "$player_pid" 2>/dev/null || fail "lesson-player ended while waiting for '$wanted'"
+        while IFS=$'\t' read -r id title; do
+            case $how in
+            exact) [[ $title == "$wanted" ]] ;;
+            start) [[ $title == "$wanted"* ]] ;;
+            end) [[ $title == *"$wanted" ]] ;;
+            regex) [[ $title =~ ^($wanted)$ ]] ;;
+            *) fail "wait_title: no such way to match: $how" ;;
+            esac && {
+                found_id=$id
+                found_title=$title
+                return 0
+            }
+        done < <(viewable_windows)
+        sleep 0.2
+    done
+    fail "no window titled '$wanted' appeared within $limit s"
+}
+
+# Waits until no window titled exactly $1 is on screen.
+wait_gone() {
+    local deadline=$((SECONDS + timeout_s))
+    while ((SECONDS < deadline)); do
+        viewable_windows | cut -f2 | grep -qxF "$1" || return 0
+        sleep 0.2
+    done
+    fail "the window '$1' stayed on screen"
+}
+
+# Keys into a window: it is brought forward first (through the window manager when there is
+# one), so that the keys go nowhere else.
+keys() {
+    local id=$1 key
+    shift
+    if [[ -n $wm_pid ]]; then
+        xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id" \
+            || fail "could not activate window $id"
+    else
+        xdotool windowfocus --sync "$id" || fail "could not focus window $id"
+    fi
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+}
+
+# Waits until the window with id $1 has the keyboard.
+wait_focused() {
+    local deadline=$((SECONDS + timeout_s))
+    while ((SECONDS < deadline)); do
+        (($(xdotool getwindowfocus 2>/dev/null || echo 0) == $1)) && return 0
+        sleep 0.2
+    done
+    fail "window $1 did not come forward with the keyboard"
+}
+
+# Waits until the file $1 exists and is not empty.
+wait_file() {
+    local deadline=$((SECONDS + timeout_s))
+    while ((SECONDS < deadline)); do
+        [[ -s $1 ]] && return 0
+        sleep 0.2
+    done
+    fail "no file $(basename "$1") was written within $timeout_s s"
+}
+
+# Waits until the window with id $1 is off screen (by id: another window of the same title, such
+# as the next question, may come at once).
+wait_closed() {
+    local deadline=$((SECONDS + timeout_s))
+    while ((SECONDS < deadline)); do
+        viewable_windows | cut -f1 | grep -qxF "$1" || return 0
+        sleep 0.2
+    done
+    fail "window $1 stayed on screen"
+}
+
+# Answers the player's question box with Да: Не is its default and has the focus, Tab moves to Да.
+answer_yes() {
+    wait_title 'Електронен урок' exact
+    keys "$found_id" Tab space
+    wait_closed "$found_id"
 }
