@@ -214,7 +214,7 @@ QWidget* SetupWindow::buildSettingsTab()
     inner->addTab(buildTasksPage(), u"Зад&ачи"_s);
     inner->addTab(buildPointsPage(), u"&Точки от плана"_s);
     inner->addTab(buildVersionPage(), u"&Версия и дата"_s);
-    inner->addTab(buildCheckPage(), u"Проверка на &програмите"_s);
+    inner->addTab(buildCheckPage(), u"Проверка на прог&рамите"_s);
     layout->addWidget(inner, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -566,7 +566,7 @@ QWidget* SetupWindow::buildCheckPage()
                         u"Какво прави „Провери“ в прозореца със задачите: дали го има, какво показва и колко "
                         u"време и памет има програмата на ученика"_s);
     auto* form = new QFormLayout(group);
-    m_checkOn = named(new QCheckBox(u"Учениците могат да проверяват програмите си („Провери“)"_s),
+    m_checkOn = named(new QCheckBox(u"&Учениците могат да проверяват програмите си („Провери“)"_s),
                       u"Учениците могат да проверяват програмите си"_s,
                       u"Без отметка в прозореца със задачите няма „Провери“"_s);
     m_checkCases = named(new QComboBox, u"Какво показва грешен пример"_s,
@@ -583,9 +583,9 @@ QWidget* SetupWindow::buildCheckPage()
     m_checkMemory->setSingleStep(64);
     m_checkMemory->setSuffix(u" MiB"_s);
     form->addRow(m_checkOn);
-    form->addRow(u"Грешен пример показва:"_s, m_checkCases);
-    form->addRow(u"Време за пример:"_s, m_checkCpu);
-    form->addRow(u"Памет:"_s, m_checkMemory);
+    form->addRow(u"&Грешен пример показва:"_s, m_checkCases);
+    form->addRow(u"Вр&еме за пример:"_s, m_checkCpu);
+    form->addRow(u"Памет за &изпълнение:"_s, m_checkMemory);
     m_checkFileNote = statusLabel(u"Какво има във файла с настройките на проверката"_s, u" "_s);
     m_checkFileNote->setObjectName(u"checkFileNote"_s);
     form->addRow(m_checkFileNote);
@@ -1129,7 +1129,14 @@ void SetupWindow::checkClass()
     m_checkProgress->setRange(0, std::max<int>(1, int(answers.size())));
     m_checkProgress->setValue(0);
     m_checkProgress->setFormat(u"%v от %m"_s);
-    m_checkStatus->setText(settings.refused() ? settings.notice() : u"Проверка на %1 отговора…"_s.arg(answers.size()));
+    // Said again when the check ends, so that the teacher knows what the verdicts were measured with.
+    m_checkLimitsNote = u"Ограничения на пример: %1 с процесорно време и %2 MiB памет, от настройките на урока в %3."_s
+                            .arg(limits.cpuSeconds)
+                            .arg(limits.memoryMiB)
+                            .arg(QDir::toNativeSeparators(m_folder));
+    if (settings.refused())
+        m_checkLimitsNote += u' ' + settings.notice();
+    m_checkStatus->setText(u"Проверка на %1 отговора…"_s.arg(answers.size()));
     showClassCheckRunning(true);
     m_classCheck->start(answers);
     if (!m_classCheck->isRunning() && answers.isEmpty())
@@ -1192,6 +1199,8 @@ void SetupWindow::showCheckedCell(int index)
         item->setData(Qt::AccessibleTextRole,
                       u"Задача %1: %2, проверка: %3"_s.arg(answer.task).arg(summary, cell.text));
         item->setToolTip(cell.detail);
+        // Widened as each result comes, so that no verdict is cut short while the class is checked.
+        m_classTable->resizeColumnToContents(answer.task);
         if (m_classTable->currentRow() == r && m_classTable->currentColumn() == answer.task)
             showCell();
     }
@@ -1209,11 +1218,12 @@ void SetupWindow::classCheckFinished()
         if (outcome.kind == check::AnswerOutcome::Kind::Checked)
             ++compiled;
     }
-    m_checkStatus->setText(problem.isEmpty()
-                               ? u"Проверени са всички %1 отговора (%2 с програма). Изберете клетка за подробности."_s
-                                     .arg(m_classCheck->answers().size())
-                                     .arg(compiled)
-                               : problem);
+    m_checkStatus->setText(
+        problem.isEmpty() ? u"Проверени са всички %1 отговора (%2 с програма). Изберете клетка за подробности. %3"_s
+                                .arg(m_classCheck->answers().size())
+                                .arg(compiled)
+                                .arg(m_checkLimitsNote)
+                          : problem);
 }
 
 void SetupWindow::closeEvent(QCloseEvent* event)

@@ -131,6 +131,7 @@ private:
 
     check::ClassCheck* m_classCheck = nullptr;
     QList<bool> m_checkedDone;  // per answer of the run
+    QString m_checkLimitsNote;  // the limits of the run, and whether their file was applied
     setup::CheckCells m_checkCells;
     QPushButton* m_checkAll = nullptr;
     QPushButton* m_stopCheck = nullptr;

@@ -108,6 +108,11 @@ void TestClassCheckView::checkAllShowsWordsColoursAndDetail()
     writeRecord(folder.filePath(u"Борис/"_s + RecordName), 1,
                 u"#include <iostream>\nint main()\n{\n    int a\n    std::cin >> a;\n}"_s);
     writeRecord(folder.filePath(u"Вера/"_s + RecordName), 1, u"не знам как се прави"_s);
+    // The lesson's own limits, which the students' check has too.
+    QFile limits(QDir(lesson.path()).filePath(u"FUNC96.CHK"_s));
+    QVERIFY(limits.open(QIODevice::WriteOnly));
+    limits.write("cpu = 3\nmemory = 128\n");
+    limits.close();
 
     setupui::SetupWindow window(lesson.path());
     window.openClass(dir.path());
@@ -128,6 +133,10 @@ void TestClassCheckView::checkAllShowsWordsColoursAndDetail()
     QCOMPARE(progress->text(), u"3 от 3"_s);
     QVERIFY(!stop->isEnabled());
     QVERIFY(checkAll->isEnabled());
+    // The end says what the verdicts were measured with, and where that was set.
+    const QString status = window.findChild<QLabel*>(u"checkStatus"_s)->text();
+    QVERIFY2(status.contains(u"3 с процесорно време и 128 MiB памет"_s), qPrintable(status));
+    QVERIFY2(status.contains(QDir::toNativeSeparators(lesson.path())), qPrintable(status));
 
     const QTableWidgetItem* good = table->item(0, 1);
     const QTableWidgetItem* broken = table->item(1, 1);

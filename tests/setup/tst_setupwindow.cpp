@@ -124,6 +124,7 @@ class TestSetupWindow : public QObject {
 private Q_SLOTS:
     void presetLevelSaveAndThePlayerTakesIt();
     void everyControlIsNamedAndDescribed();
+    void accessKeysDifferOnEveryPage();
     void everyInputFieldShowsWhatTheModelHolds_data();
     void everyInputFieldShowsWhatTheModelHolds();
     void dateEditorShowsTheStoredForm();
@@ -243,6 +244,67 @@ void TestSetupWindow::everyControlIsNamedAndDescribed()
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     QVERIFY(checked > 60);  // the settings and their sentences, the presets, the fields, the tables, the buttons
+}
+
+void TestSetupWindow::accessKeysDifferOnEveryPage()
+{
+    QTemporaryDir dir;
+    setupui::SetupWindow window(dir.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The window's own tabs, and the settings' tabs inside one of them.
+    QTabWidget* outer = nullptr;
+    QTabWidget* inner = nullptr;
+    for (QTabWidget* t : window.findChildren<QTabWidget*>()) {
+        bool nested = false;
+        for (QWidget* p = t->parentWidget(); p; p = p->parentWidget())
+            nested = nested || qobject_cast<QTabWidget*>(p);
+        (nested ? inner : outer) = t;
+    }
+    QVERIFY(outer && inner && outer != inner);
+
+    QStringList faults;
+    int pages = 0;
+    for (int o = 0; o < outer->count(); ++o) {
+        for (int i = 0; i < inner->count(); ++i) {
+            outer->setCurrentIndex(o);
+            inner->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            ++pages;
+            // Every caption a key reaches on this page: tab bars, buttons, boxes, captions of fields.
+            QMap<QChar, QStringList> owners;
+            const auto add = [&owners](const QString& text) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (!key.isEmpty())
+                    owners[QChar(key[0].key())] << text;
+            };
+            for (QTabWidget* t : {outer, inner}) {
+                if (t->isVisible()) {
+                    for (int k = 0; k < t->count(); ++k)
+                        add(t->tabText(k));
+                }
+            }
+            for (QWidget* w : window.findChildren<QWidget*>()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto* button = qobject_cast<QAbstractButton*>(w))
+                    add(button->text());
+                else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+                    add(label->text());
+                else if (auto* group = qobject_cast<QGroupBox*>(w))
+                    add(group->title());
+            }
+            for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+                if (it->size() > 1) {
+                    faults << u"%1 / %2: Alt+%3 for %4"_s.arg(outer->tabText(o), inner->tabText(i), it.key(),
+                                                              it->join(u", "_s));
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QCOMPARE(pages, outer->count() * inner->count());
 }
 
 void TestSetupWindow::everyInputFieldShowsWhatTheModelHolds_data()
