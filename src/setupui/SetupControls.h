@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QString>
@@ -129,5 +130,16 @@ inline const QString OfferedField = u"Предлагани задачи"_s;
 inline const QString VersionField = u"Версия"_s;
 // Point table columns.
 enum PointColumn { PNumber, PTitle, PCharacters, PReading, PBudget, PColumns };
+
+// One row of a grid of fields: the caption with its access key (which moves to the field), the
+// field, and the note that says what the field holds or why it is refused.
+inline void addFieldRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, QWidget* note)
+{
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    grid->addWidget(note, row, 2);
+}
 
 }  // namespace setupui::controls

@@ -158,16 +158,8 @@ QWidget* SetupWindow::buildTasksPage()
             changed();
         });
     }
-    auto* keptLabel = new QLabel(u"Запазени за&дачи:"_s);
-    keptLabel->setBuddy(m_kept);
-    auto* offeredLabel = new QLabel(u"Пр&едлагани задачи:"_s);
-    offeredLabel->setBuddy(m_offered);
-    counts->addWidget(keptLabel, 0, 0);
-    counts->addWidget(m_kept, 0, 1);
-    counts->addWidget(m_keptNote, 0, 2);
-    counts->addWidget(offeredLabel, 1, 0);
-    counts->addWidget(m_offered, 1, 1);
-    counts->addWidget(m_offeredNote, 1, 2);
+    addFieldRow(counts, 0, u"Запазени за&дачи:"_s, m_kept, m_keptNote);
+    addFieldRow(counts, 1, u"Пр&едлагани задачи:"_s, m_offered, m_offeredNote);
     counts->setColumnStretch(2, 1);
     layout->addLayout(counts);
 
@@ -302,16 +294,8 @@ QWidget* SetupWindow::buildVersionPage()
         showDateNote();
         changed();
     });
-    auto* versionLabel = new QLabel(u"В&ерсия:"_s);
-    versionLabel->setBuddy(m_version);
-    auto* dateLabel = new QLabel(u"&Дата:"_s);
-    dateLabel->setBuddy(m_date);
-    form->addWidget(versionLabel, 0, 0);
-    form->addWidget(m_version, 0, 1);
-    form->addWidget(m_versionNote, 0, 2);
-    form->addWidget(dateLabel, 1, 0);
-    form->addWidget(m_date, 1, 1);
-    form->addWidget(m_dateNote, 1, 2);
+    addFieldRow(form, 0, u"В&ерсия:"_s, m_version, m_versionNote);
+    addFieldRow(form, 1, u"&Дата:"_s, m_date, m_dateNote);
     form->setColumnStretch(2, 1);
     form->setRowStretch(2, 1);
     return page;

@@ -176,15 +176,25 @@ wait_title() {
     fail "no window titled '$wanted' appeared within $limit s"
 }
 
-# Waits until no window titled exactly $1 is on screen.
-wait_gone() {
-    local deadline=$((SECONDS + timeout_s))
+# Waits up to timeout_s seconds until the command after $1 succeeds; fails with the message $1.
+wait_until() {
+    local failure=$1 deadline=$((SECONDS + timeout_s))
+    shift
     while ((SECONDS < deadline)); do
-        viewable_windows | cut -f2 | grep -qxF "$1" || return 0
+        "$@" && return 0
         sleep 0.2
     done
-    fail "the window '$1' stayed on screen"
+    fail "$failure"
 }
+
+# Whether no window titled exactly $1, or with the id $1, is on screen.
+no_window_titled() { ! viewable_windows | cut -f2 | grep -qxF "$1"; }
+no_window_id() { ! viewable_windows | cut -f1 | grep -qxF "$1"; }
+# Whether the window with the id $1 has the keyboard.
+has_keyboard() { (($(xdotool getwindowfocus 2>/dev/null || echo 0) == $1)); }
+
+# Waits until no window titled exactly $1 is on screen.
+wait_gone() { wait_until "the window '$1' stayed on screen" no_window_titled "$1"; }
 
 # Keys into a window: it is brought forward first (through the window manager when there is
 # one), so that the keys go nowhere else.
@@ -204,35 +214,14 @@ keys() {
 }
 
 # Waits until the window with id $1 has the keyboard.
-wait_focused() {
-    local deadline=$((SECONDS + timeout_s))
-    while ((SECONDS < deadline)); do
-        (($(xdotool getwindowfocus 2>/dev/null || echo 0) == $1)) && return 0
-        sleep 0.2
-    done
-    fail "window $1 did not come forward with the keyboard"
-}
+wait_focused() { wait_until "window $1 did not come forward with the keyboard" has_keyboard "$1"; }
 
 # Waits until the file $1 exists and is not empty.
-wait_file() {
-    local deadline=$((SECONDS + timeout_s))
-    while ((SECONDS < deadline)); do
-        [[ -s $1 ]] && return 0
-        sleep 0.2
-    done
-    fail "no file $(basename "$1") was written within $timeout_s s"
-}
+wait_file() { wait_until "no file $(basename "$1") was written within $timeout_s s" test -s "$1"; }
 
 # Waits until the window with id $1 is off screen (by id: another window of the same title, such
 # as the next question, may come at once).
-wait_closed() {
-    local deadline=$((SECONDS + timeout_s))
-    while ((SECONDS < deadline)); do
-        viewable_windows | cut -f1 | grep -qxF "$1" || return 0
-        sleep 0.2
-    done
-    fail "window $1 stayed on screen"
-}
+wait_closed() { wait_until "window $1 stayed on screen" no_window_id "$1"; }
 
 # Answers the player's question box with Да: Не is its default and has the focus, Tab moves to Да.
 answer_yes() {
