@@ -13,6 +13,8 @@ class PictureWindow {
 public:
     // The design's 96 dpi: one pixel of a picture is 15 twips.
     static constexpr int TwipsPerPixel = 15;
+    // The display box's place from the window's top left corner at the opening size.
+    static constexpr int DisplayOffset = 20;
 
     PictureWindow();
     PictureWindow(const PictureWindow&) = delete;

@@ -517,6 +517,9 @@ void TestNavigation::fullSizeViewFollowsItsWindow()
     QVERIFY(shown.left + shown.width <= pictures.form().clientWidth());
     QVERIFY(shown.top + shown.height <= pictures.form().clientHeight());
     QVERIFY(shown.width <= 2 * stored.width());
+    // In the middle of the room the margins leave, where the window is larger than the picture.
+    QCOMPARE(shown.left, 20 + std::max(0, (pictures.form().clientWidth() - margin.width() - shown.width) / 2));
+    QCOMPARE(shown.top, 20 + std::max(0, (pictures.form().clientHeight() - margin.height() - shown.height) / 2));
     if (scale == 1.0 || scale == 2.0)
         QCOMPARE(shown.width, qRound(stored.width() * scale));
     QCOMPARE(pictures.Grafika_G(0).fit(), forms::PictureFit::Fill);
