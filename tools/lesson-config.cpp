@@ -164,7 +164,8 @@ int writeCommand(const QStringList& args, const lessonconfig::Lesson& lesson)
     const QFileInfo outInfo(out);
     platform::LocalDirectory folder(outInfo.absolutePath());
     const QString checkName = check::checkSettingsFileName(lesson.shape.identifier);
-    const platform::WriteResult result = folder.writeText(checkName, check::checkSettingsText(checkSettings.settings));
+    const platform::WriteResult result =
+        folder.writeText(checkName, check::checkSettingsText(checkSettings.settings), platform::TextEncoding::Utf8);
     if (!result.ok()) {
         print(stderr, u"lesson-config: %1 не е записан (%2)\n"_s.arg(QDir(outInfo.absolutePath()).filePath(checkName),
                                                                      result.error != 0 ? systemError(result.error)

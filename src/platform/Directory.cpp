@@ -129,9 +129,13 @@ QString withCrLf(const QString& text)
     return out;
 }
 
-TextFileBytes textFileBytes(const QString& text)
+TextFileBytes textFileBytes(const QString& text, TextEncoding encoding)
 {
     TextFileBytes out;
+    if (encoding == TextEncoding::Utf8) {
+        out.bytes = withCrLf(cp1251::withoutControlCharacters(text)).toUtf8();
+        return out;
+    }
     // Searched in the original text, so that the position is the one the caller knows.
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -239,11 +243,11 @@ std::optional<QByteArray> LocalDirectory::read(const QString& name) const
     return contents;
 }
 
-WriteResult LocalDirectory::writeText(const QString& name, const QString& text)
+WriteResult LocalDirectory::writeText(const QString& name, const QString& text, TextEncoding encoding)
 {
     if (!isPlainFileName(name))
         return withStatus(WriteStatus::InvalidName);
-    const TextFileBytes prepared = textFileBytes(text);
+    const TextFileBytes prepared = textFileBytes(text, encoding);
     if (!prepared.result.ok())
         return prepared.result;
 

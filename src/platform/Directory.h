@@ -27,6 +27,14 @@ enum class WriteStatus {
     Failed,           // the file could not be created, written or renamed into place
 };
 
+// How writeText encodes a text. The lesson's own files are in Windows-1251, as the lesson has
+// always kept them; a file the teacher writes by hand beside them is in UTF-8, as the editors of
+// the teacher's desktop expect.
+enum class TextEncoding {
+    Windows1251,
+    Utf8,
+};
+
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
     // For Unrepresentable: the offending character and its index in the text.
@@ -52,13 +60,17 @@ public:
     virtual qint64 length(const QString& name) const = 0;
     // The whole file, or nothing when it cannot be opened or read.
     virtual std::optional<QByteArray> read(const QString& name) const = 0;
-    // Creates or replaces a text file: the text is encoded in Windows-1251 with every line break
-    // written as CR LF and without control characters, written whole to a temporary name and
-    // renamed over the old file, so a crash or a planted link never leaves a half-written or
-    // misplaced file. Where the folder refuses new files but lets an existing regular file of the
-    // name be overwritten, that file is rewritten in place and flushed instead; should that fail,
-    // its old contents are put back.
-    virtual WriteResult writeText(const QString& name, const QString& text) = 0;
+    // Creates or replaces a text file: the text is encoded (in Windows-1251 unless told otherwise)
+    // with every line break written as CR LF and without control characters, written whole to a
+    // temporary name and renamed over the old file, so a crash or a planted link never leaves a
+    // half-written or misplaced file. Where the folder refuses new files but lets an existing
+    // regular file of the name be overwritten, that file is rewritten in place and flushed
+    // instead; should that fail, its old contents are put back.
+    WriteResult writeText(const QString& name, const QString& text)
+    {
+        return writeText(name, text, TextEncoding::Windows1251);
+    }
+    virtual WriteResult writeText(const QString& name, const QString& text, TextEncoding encoding) = 0;
     virtual bool remove(const QString& name) = 0;
     // Clears read-only, hidden and system attributes where the file system has them. Where files
     // carry no such attributes this does nothing; it never widens a file's permissions.
@@ -77,14 +89,14 @@ QByteArray fixedRecord(const QByteArray& contents, int number, int size = 100);
 // Text as it goes into a file: every line break (CR LF, lone LF or lone CR) becomes CR LF.
 QString withCrLf(const QString& text);
 
-// The bytes writeText stores for a text (Windows-1251, CR LF, control characters dropped), or the
-// Unrepresentable result naming the first character, by its index in `text`, that the code page
+// The bytes writeText stores for a text (in the encoding, CR LF, control characters dropped), or
+// the Unrepresentable result naming the first character, by its index in `text`, that Windows-1251
 // cannot hold. Shared by every Directory so that all of them refuse and encode alike.
 struct TextFileBytes {
     QByteArray bytes;  // only when result.ok()
     WriteResult result;
 };
-TextFileBytes textFileBytes(const QString& text);
+TextFileBytes textFileBytes(const QString& text, TextEncoding encoding = TextEncoding::Windows1251);
 
 // Whether a name is one of the hidden temporary names writeText uses while it writes.
 bool isTemporaryName(QStringView name);
@@ -101,7 +113,8 @@ public:
     bool hasEntry(const QString& name) const override;
     qint64 length(const QString& name) const override;
     std::optional<QByteArray> read(const QString& name) const override;
-    WriteResult writeText(const QString& name, const QString& text) override;
+    using Directory::writeText;
+    WriteResult writeText(const QString& name, const QString& text, TextEncoding encoding) override;
     bool remove(const QString& name) override;
     void clearSpecialAttributes(const QString& name) override;
     DriveType driveType() const override;

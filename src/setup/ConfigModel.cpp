@@ -58,7 +58,8 @@ public:
             return std::nullopt;
         return file.read(config::FileSize + 1);
     }
-    platform::WriteResult writeText(const QString&, const QString&) override
+    using platform::Directory::writeText;
+    platform::WriteResult writeText(const QString&, const QString&, platform::TextEncoding) override
     {
         return {platform::WriteStatus::Failed, {}, -1};
     }
@@ -543,8 +544,8 @@ Saved saveFolder(const ConfigModel& model, const QString& folder)
     }
     // The check's settings beside it, written the same way and read back with the player's reader.
     platform::LocalDirectory lessonFolder(folder);
-    const platform::WriteResult checkWritten =
-        lessonFolder.writeText(model.checkFileName(), check::checkSettingsText(model.checkSettings()));
+    const platform::WriteResult checkWritten = lessonFolder.writeText(
+        model.checkFileName(), check::checkSettingsText(model.checkSettings()), platform::TextEncoding::Utf8);
     if (!checkWritten.ok()) {
         saved.message = u"Настройките на урока са записани, но тези на проверката (%1) не са: %2"_s.arg(
             model.checkFileName(), checkWritten.error != 0 ? QString::fromLocal8Bit(std::strerror(checkWritten.error))

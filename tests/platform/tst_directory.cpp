@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 using platform::LocalDirectory;
 using platform::WriteStatus;
 Q_DECLARE_METATYPE(platform::WriteStatus)
+Q_DECLARE_METATYPE(platform::TextEncoding)
 
 namespace {
 
@@ -109,26 +110,37 @@ void TestDirectory::cleanup()
 void TestDirectory::writeAndReadBack_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<platform::TextEncoding>("encoding");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("empty") << QString() << QByteArray();
-    QTest::newRow("Cyrillic, LF") << u"Урок 1\nДа"_s << QByteArray("\xD3\xF0\xEE\xEA 1\r\n\xC4\xE0");
-    QTest::newRow("CR LF kept single") << u"a\r\nb"_s << QByteArray("a\r\nb");
-    QTest::newRow("lone CR") << u"a\rb\r"_s << QByteArray("a\r\nb\r\n");
-    QTest::newRow("blank lines") << u"\n\n"_s << QByteArray("\r\n\r\n");
-    QTest::newRow("numero and dash") << u"№ 5 — ё"_s << QByteArray("\xB9 5 \x97 \xB8");
+    constexpr auto cp1251 = platform::TextEncoding::Windows1251;
+    constexpr auto utf8 = platform::TextEncoding::Utf8;
+    QTest::newRow("empty") << QString() << cp1251 << QByteArray();
+    QTest::newRow("Cyrillic, LF") << u"Урок 1\nДа"_s << cp1251 << QByteArray("\xD3\xF0\xEE\xEA 1\r\n\xC4\xE0");
+    QTest::newRow("CR LF kept single") << u"a\r\nb"_s << cp1251 << QByteArray("a\r\nb");
+    QTest::newRow("lone CR") << u"a\rb\r"_s << cp1251 << QByteArray("a\r\nb\r\n");
+    QTest::newRow("blank lines") << u"\n\n"_s << cp1251 << QByteArray("\r\n\r\n");
+    QTest::newRow("numero and dash") << u"№ 5 — ё"_s << cp1251 << QByteArray("\xB9 5 \x97 \xB8");
+    // A file the teacher edits by hand: UTF-8, with the same line ends and no control characters.
+    QTest::newRow("UTF-8 Cyrillic") << u"# Урок\ncpu = 2"_s << utf8 << u"# Урок\r\ncpu = 2"_s.toUtf8();
+    QTest::newRow("UTF-8 beyond the code page")
+        << u"x ≤ α\u0007"_s << utf8 << QByteArray("x \xE2\x89\xA4 \xCE\xB1");
 }
 
 void TestDirectory::writeAndReadBack()
 {
     QFETCH(QString, text);
+    QFETCH(platform::TextEncoding, encoding);
     QFETCH(QByteArray, bytes);
     LocalDirectory directory;
-    const platform::WriteResult result = directory.writeText(u"lesson.txt"_s, text);
+    const platform::WriteResult result = directory.writeText(u"lesson.txt"_s, text, encoding);
     QCOMPARE(result.status, WriteStatus::Ok);
     QCOMPARE(contentsOf(m_dir->filePath(u"lesson.txt"_s)), bytes);
     QCOMPARE(directory.read(u"lesson.txt"_s), std::optional<QByteArray>(bytes));
     QCOMPARE(directory.length(u"lesson.txt"_s), bytes.size());
+    testsupport::MemoryDirectory memory;
+    QVERIFY(memory.writeText(u"lesson.txt"_s, text, encoding).ok());
+    QCOMPARE(memory.fileBytes(u"lesson.txt"_s), bytes);
 }
 
 void TestDirectory::replacingLeavesNoTemporaryFiles()

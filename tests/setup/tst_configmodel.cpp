@@ -57,6 +57,10 @@ void TestConfigModel::everyFieldRoundTripsThroughTheFolder()
     QVERIFY(saved.message.contains(u"приложи всички стойности"_s));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{u"FUNC96.CHK"_s, u"FUNC96.UFG"_s}));
+    // The check's settings in UTF-8, for the teacher's editor.
+    QFile check(QDir(dir.path()).filePath(u"FUNC96.CHK"_s));
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QVERIFY(check.readAll().startsWith(u"# Проверка на програмите"_s.toUtf8()));
 
     ConfigModel again;
     const setup::Opened opened = setup::openFolder(again, dir.path());

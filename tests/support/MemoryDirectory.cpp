@@ -27,14 +27,14 @@ std::optional<QByteArray> MemoryDirectory::read(const QString& name) const
     return m_files.value(name);
 }
 
-WriteResult MemoryDirectory::writeText(const QString& name, const QString& text)
+WriteResult MemoryDirectory::writeText(const QString& name, const QString& text, platform::TextEncoding encoding)
 {
     WriteResult result;
     if (!isPlainFileName(name)) {
         result.status = WriteStatus::InvalidName;
         return result;
     }
-    platform::TextFileBytes prepared = platform::textFileBytes(text);
+    platform::TextFileBytes prepared = platform::textFileBytes(text, encoding);
     if (!prepared.result.ok())
         return prepared.result;
     if (m_failuresLeft != 0) {

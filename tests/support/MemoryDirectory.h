@@ -16,7 +16,8 @@ public:
     bool exists(const QString& name) const override;
     qint64 length(const QString& name) const override;
     std::optional<QByteArray> read(const QString& name) const override;
-    platform::WriteResult writeText(const QString& name, const QString& text) override;
+    using platform::Directory::writeText;
+    platform::WriteResult writeText(const QString& name, const QString& text, platform::TextEncoding encoding) override;
     bool remove(const QString& name) override;
     void clearSpecialAttributes(const QString& name) override;
     platform::DriveType driveType() const override;

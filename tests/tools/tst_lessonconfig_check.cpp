@@ -132,10 +132,12 @@ void TestLessonConfigCheck::templateWritesBothFiles()
     const check::CheckSettingsFile read = check::readCheckSettings(platform::LocalDirectory(dir.path()), u"FUNC96"_s);
     QCOMPARE(int(read.state), int(check::CheckSettingsFile::State::Applied));
     QCOMPARE(read.settings, settings(true, check::CaseDetail::Verdict, 5, 256));
-    // Written as the lesson writes its files: CR LF.
+    // CR LF as the lesson's files, but UTF-8: the teacher's editor shows its comment as written.
     QFile file(dir.filePath(u"FUNC96.CHK"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains("cpu = 5\r\n"));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("cpu = 5\r\n"));
+    QVERIFY2(bytes.startsWith(u"# Проверка на програмите"_s.toUtf8()), bytes.constData());
 }
 
 void TestLessonConfigCheck::writeRefusesABadCheckLine()

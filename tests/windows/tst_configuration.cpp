@@ -39,9 +39,10 @@ public:
             contents->chop(1);
         return contents;
     }
-    platform::WriteResult writeText(const QString& name, const QString& text) override
+    using platform::Directory::writeText;
+    platform::WriteResult writeText(const QString& name, const QString& text, platform::TextEncoding encoding) override
     {
-        return files.writeText(name, text);
+        return files.writeText(name, text, encoding);
     }
     bool remove(const QString& name) override { return files.remove(name); }
     void clearSpecialAttributes(const QString& name) override { files.clearSpecialAttributes(name); }
