@@ -6,63 +6,67 @@ using namespace Qt::StringLiterals;
 
 namespace check {
 
+namespace {
+
+// Each verdict's texts in one place: its key in JSON, its word, and what it means for the student.
+struct VerdictTexts {
+    Verdict verdict;
+    QStringView key;
+    QStringView word;
+    QStringView explanation;
+};
+
+constexpr VerdictTexts kVerdicts[] = {
+    {Verdict::Accepted, u"accepted", u"Вярно", u"Програмата изведе точно това, което се очаква."},
+    {Verdict::WrongAnswer, u"wrong-answer", u"Грешен отговор",
+     u"Програмата завърши, но изведе друго, а не това, което се очаква."},
+    {Verdict::TimeLimit, u"time-limit", u"Твърде бавно",
+     u"Програмата работи твърде дълго: може би има цикъл, който никога не свършва, или чака вход, който "
+     u"няма да дойде."},
+    {Verdict::MemoryLimit, u"memory-limit", u"Твърде много памет",
+     u"Програмата поиска повече памет, отколкото е разрешено: може би масивът е огромен или нещо расте без "
+     u"край."},
+    {Verdict::RuntimeError, u"runtime-error", u"Аварийно спиране", u"Програмата спря аварийно, преди да завърши."},
+    {Verdict::OutputLimit, u"output-limit", u"Твърде много изход",
+     u"Програмата изведе много повече текст от очакваното: може би печата в цикъл, който не свършва."},
+};
+
+const VerdictTexts* textsOf(Verdict verdict)
+{
+    for (const VerdictTexts& texts : kVerdicts) {
+        if (texts.verdict == verdict)
+            return &texts;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QString verdictKey(Verdict verdict)
 {
-    switch (verdict) {
-    case Verdict::Accepted:
-        return u"accepted"_s;
-    case Verdict::WrongAnswer:
-        return u"wrong-answer"_s;
-    case Verdict::TimeLimit:
-        return u"time-limit"_s;
-    case Verdict::MemoryLimit:
-        return u"memory-limit"_s;
-    case Verdict::RuntimeError:
-        return u"runtime-error"_s;
-    case Verdict::OutputLimit:
-        return u"output-limit"_s;
+    const VerdictTexts* texts = textsOf(verdict);
+    return texts ? texts->key.toString() : QString();
+}
+
+std::optional<Verdict> verdictFromKey(QStringView key)
+{
+    for (const VerdictTexts& texts : kVerdicts) {
+        if (texts.key == key)
+            return texts.verdict;
     }
-    return {};
+    return std::nullopt;
 }
 
 QString verdictWord(Verdict verdict)
 {
-    switch (verdict) {
-    case Verdict::Accepted:
-        return u"Вярно"_s;
-    case Verdict::WrongAnswer:
-        return u"Грешен отговор"_s;
-    case Verdict::TimeLimit:
-        return u"Твърде бавно"_s;
-    case Verdict::MemoryLimit:
-        return u"Твърде много памет"_s;
-    case Verdict::RuntimeError:
-        return u"Аварийно спиране"_s;
-    case Verdict::OutputLimit:
-        return u"Твърде много изход"_s;
-    }
-    return {};
+    const VerdictTexts* texts = textsOf(verdict);
+    return texts ? texts->word.toString() : QString();
 }
 
 QString verdictExplanation(Verdict verdict)
 {
-    switch (verdict) {
-    case Verdict::Accepted:
-        return u"Програмата изведе точно това, което се очаква."_s;
-    case Verdict::WrongAnswer:
-        return u"Програмата завърши, но изведе друго, а не това, което се очаква."_s;
-    case Verdict::TimeLimit:
-        return u"Програмата работи твърде дълго: може би има цикъл, който никога не свършва, или чака вход, "
-               u"който няма да дойде."_s;
-    case Verdict::MemoryLimit:
-        return u"Програмата поиска повече памет, отколкото е разрешено: може би масивът е огромен или нещо "
-               u"расте без край."_s;
-    case Verdict::RuntimeError:
-        return u"Програмата спря аварийно, преди да завърши."_s;
-    case Verdict::OutputLimit:
-        return u"Програмата изведе много повече текст от очакваното: може би печата в цикъл, който не свършва."_s;
-    }
-    return {};
+    const VerdictTexts* texts = textsOf(verdict);
+    return texts ? texts->explanation.toString() : QString();
 }
 
 QString compileErrorWord()

@@ -24,6 +24,8 @@ enum class Verdict {
 
 // "accepted", "wrong-answer", ... as `lesson-check --json` writes them.
 QString verdictKey(Verdict verdict);
+// The verdict whose key that is, none for a key no verdict has.
+std::optional<Verdict> verdictFromKey(QStringView key);
 // The Bulgarian word for the verdict ("Вярно", "Грешен отговор", ...).
 QString verdictWord(Verdict verdict);
 // One sentence a beginner understands about what the verdict means.

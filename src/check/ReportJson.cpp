@@ -97,15 +97,11 @@ std::optional<Report> reportFromStoredJson(const QJsonObject& root)
                                                         : DiagnosticKind::Error,
                                    o.value(u"message"_s).toString(), o.value(u"explanation"_s).toString()});
     }
-    const QList<Verdict> verdicts{Verdict::Accepted,    Verdict::WrongAnswer,  Verdict::TimeLimit,
-                                  Verdict::MemoryLimit, Verdict::RuntimeError, Verdict::OutputLimit};
     for (const QJsonValue& value : root.value(u"cases"_s).toArray()) {
         const QJsonObject o = value.toObject();
         CaseResult c;
-        const QString key = o.value(u"verdict"_s).toString();
-        const auto verdict =
-            std::find_if(verdicts.cbegin(), verdicts.cend(), [&key](Verdict v) { return verdictKey(v) == key; });
-        if (verdict == verdicts.cend())
+        const std::optional<Verdict> verdict = verdictFromKey(o.value(u"verdict"_s).toString());
+        if (!verdict)
             return std::nullopt;
         c.verdict = *verdict;
         c.shown = o.value(u"shown"_s).toBool();
