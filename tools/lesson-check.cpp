@@ -108,19 +108,6 @@ std::optional<QString> readSource(const QString& path, QString* problem)
     return text;
 }
 
-QString kindWord(check::DiagnosticKind kind)
-{
-    switch (kind) {
-    case check::DiagnosticKind::Error:
-        return u"грешка"_s;
-    case check::DiagnosticKind::Warning:
-        return u"предупреждение"_s;
-    case check::DiagnosticKind::Note:
-        return u"бележка"_s;
-    }
-    return {};
-}
-
 void printText(const check::Report& report)
 {
     if (!report.problem.isEmpty()) {
@@ -132,8 +119,8 @@ void printText(const check::Report& report)
         sandbox += u" (%1)"_s.arg(check::sandboxNote(report.sandbox));
     print(stdout, u"Компилатор: %1 %2; защита: %3\n"_s.arg(report.compiler, report.compilerVersion, sandbox));
     for (const check::Diagnostic& d : report.diagnostics) {
-        const QString where = d.line > 0 ? u"ред %1, колона %2: "_s.arg(d.line).arg(d.column) : QString();
-        print(stdout, u"%1%2: %3\n"_s.arg(where, kindWord(d.kind), d.message));
+        const QString where = d.line > 0 ? d.place() + u": "_s : QString();
+        print(stdout, u"%1%2: %3\n"_s.arg(where, check::diagnosticKindWord(d.kind), d.message));
         if (!d.explanation.isEmpty())
             print(stdout, u"    %1\n"_s.arg(d.explanation));
     }

@@ -92,6 +92,28 @@ QString diagnosticKindKey(DiagnosticKind kind)
     return {};
 }
 
+QString diagnosticKindWord(DiagnosticKind kind)
+{
+    switch (kind) {
+    case DiagnosticKind::Error:
+        return u"грешка"_s;
+    case DiagnosticKind::Warning:
+        return u"предупреждение"_s;
+    case DiagnosticKind::Note:
+        return u"бележка"_s;
+    }
+    return {};
+}
+
+QString Diagnostic::place() const
+{
+    if (line < 1)
+        return {};
+    if (column < 1)
+        return u"ред %1"_s.arg(line);
+    return u"ред %1, колона %2"_s.arg(line).arg(column);
+}
+
 QString signalExplanation(int signal)
 {
     switch (signal) {

@@ -54,6 +54,9 @@ enum class DiagnosticKind {
 // "error", "warning", "note".
 QString diagnosticKindKey(DiagnosticKind kind);
 
+// "грешка", "предупреждение" or "бележка".
+QString diagnosticKindWord(DiagnosticKind kind);
+
 // One message of the compiler about the student's program.
 struct Diagnostic {
     int line = 0;    // 1-based line of the program's text; 0 when the message names no line
@@ -61,6 +64,9 @@ struct Diagnostic {
     DiagnosticKind kind = DiagnosticKind::Error;
     QString message;      // the compiler's own text, kept as it is
     QString explanation;  // the same in plain Bulgarian; empty when there is no explanation for it
+
+    // "ред 5, колона 20", "ред 5" when the column is unknown, empty when no line is named.
+    QString place() const;
 };
 
 // How one case went.

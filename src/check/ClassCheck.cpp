@@ -130,9 +130,10 @@ QString outcomeDetail(const AnswerOutcome& outcome)
     if (!report.compiled) {
         lines << compileErrorWord() + u": "_s + compileErrorExplanation();
         if (const auto error = outcome.firstError()) {
-            lines << (error->line > 0
-                          ? u"Ред %1, колона %2: %3"_s.arg(error->line).arg(error->column).arg(error->message)
-                          : error->message);
+            QString where = error->place();
+            if (!where.isEmpty())
+                where[0] = where[0].toUpper();
+            lines << (where.isEmpty() ? error->message : where + u": "_s + error->message);
             if (!error->explanation.isEmpty())
                 lines << error->explanation;
         }

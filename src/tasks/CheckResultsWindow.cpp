@@ -20,26 +20,13 @@ constexpr int RowsTop = 1020;
 constexpr int RowsHeight = 2100;
 constexpr int DetailsTop = RowsTop + RowsHeight + 90;
 
+// The kind of a compiler message, as a row begins with it: "Грешка", "Предупреждение", ...
 QString kindWord(check::DiagnosticKind kind)
 {
-    switch (kind) {
-    case check::DiagnosticKind::Error:
-        return u"Грешка"_s;
-    case check::DiagnosticKind::Warning:
-        return u"Предупреждение"_s;
-    case check::DiagnosticKind::Note:
-        return u"Бележка"_s;
-    }
-    return {};
-}
-
-QString place(const check::Diagnostic& diagnostic)
-{
-    if (diagnostic.line < 1)
-        return {};
-    if (diagnostic.column < 1)
-        return u"ред %1"_s.arg(diagnostic.line);
-    return u"ред %1, колона %2"_s.arg(diagnostic.line).arg(diagnostic.column);
+    QString word = check::diagnosticKindWord(kind);
+    if (!word.isEmpty())
+        word[0] = word[0].toUpper();
+    return word;
 }
 
 // A program's output as the details show it: the text itself, or a word for none.
@@ -280,7 +267,7 @@ void CheckResultsWindow::fitToSize()
 
 QString CheckResultsWindow::diagnosticRowText(const check::Diagnostic& diagnostic) const
 {
-    const QString where = place(diagnostic);
+    const QString where = diagnostic.place();
     const QString head = where.isEmpty() ? kindWord(diagnostic.kind) : kindWord(diagnostic.kind) + u", "_s + where;
     const QString text = diagnostic.explanation.isEmpty() ? diagnostic.message : diagnostic.explanation;
     return head + u": "_s + text.simplified();
@@ -301,7 +288,7 @@ QString CheckResultsWindow::caseRowText(int index) const
 QString CheckResultsWindow::diagnosticDetails(const check::Diagnostic& diagnostic) const
 {
     QStringList parts;
-    const QString where = place(diagnostic);
+    const QString where = diagnostic.place();
     parts << (where.isEmpty() ? kindWord(diagnostic.kind) : kindWord(diagnostic.kind) + u" на "_s + where);
     if (!diagnostic.explanation.isEmpty())
         parts << diagnostic.explanation;

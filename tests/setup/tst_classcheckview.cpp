@@ -2,6 +2,7 @@
 // in colour, its detail, the exports with the check; "Спри" ends every check at once.
 
 #include "setupui/SetupWindow.h"
+#include "support/FindWidget.h"
 
 #include "check/Compiler.h"
 #include "platform/Windows1251.h"
@@ -22,15 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename W>
-W* byName(QWidget& window, const QString& name)
-{
-    for (W* widget : window.findChildren<W*>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
+using testsupport::byName;
 
 void writeRecord(const QString& path, int task, const QString& text)
 {

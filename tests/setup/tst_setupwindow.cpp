@@ -1,4 +1,5 @@
 #include "setupui/SetupWindow.h"
+#include "support/FindWidget.h"
 
 #include "support/LessonFixture.h"
 
@@ -27,15 +28,7 @@ namespace h = package::holder;
 
 namespace {
 
-template <typename W>
-W* byName(QWidget& window, const QString& name)
-{
-    for (W* widget : window.findChildren<W*>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
+using testsupport::byName;
 
 template <typename W>
 W* byObject(QWidget& window, const QString& objectName)
