@@ -275,6 +275,21 @@ QByteArray toCsv(const ClassAnswers& answers, const CheckCells& checked)
     return QByteArray("\xEF\xBB\xBF") + (rows.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }
 
+QString toneColour(CheckCell::Tone tone)
+{
+    switch (tone) {
+    case CheckCell::Tone::Accepted:
+        return u"#c8f0c8"_s;
+    case CheckCell::Tone::Partial:
+        return u"#fff0b0"_s;
+    case CheckCell::Tone::Failed:
+        return u"#f8c8c8"_s;
+    case CheckCell::Tone::None:
+        break;
+    }
+    return u"#e6e6e6"_s;
+}
+
 QString toHtml(const ClassAnswers& answers, const QString& title, const CheckCells& checked)
 {
     // Colour and a word both: a grey print still tells the cells apart by their text.
@@ -300,8 +315,10 @@ QString toHtml(const ClassAnswers& answers, const QString& title, const CheckCel
             u"6px;text-align:center}\nth:first-child,td:first-child{text-align:left}\n"
             u"pre{white-space:pre-wrap;border:1px solid #aaa;padding:4px}\n.note{color:#a00}\n"
             u"section{page-break-inside:avoid}\n"
-            u".ok{background:#c8f0c8}\n.part{background:#fff0b0}\n.bad{background:#f8c8c8;font-weight:bold}\n"
-            u".none{color:#555}\n</style>\n</head>\n<body>\n"_s;
+            u".ok{background:%1}\n.part{background:%2}\n.bad{background:%3;font-weight:bold}\n"
+            u".none{color:#555}\n</style>\n</head>\n<body>\n"_s.arg(toneColour(CheckCell::Tone::Accepted),
+                                                                    toneColour(CheckCell::Tone::Partial),
+                                                                    toneColour(CheckCell::Tone::Failed));
     html += u"<h1>%1</h1>\n<p>%2</p>\n"_s.arg(esc(title), esc(QDir::toNativeSeparators(answers.folder)));
     for (const QString& problem : answers.problems)
         html += u"<p class=\"note\">%1</p>\n"_s.arg(esc(problem));

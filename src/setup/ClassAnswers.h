@@ -78,6 +78,8 @@ struct CheckCell {
     QString detail;  // each case's verdict, or the first compile error explained
     Tone tone = Tone::None;
 };
+// The background of a cell of that tone, as "#rrggbb", the same in the class view and the HTML.
+QString toneColour(CheckCell::Tone tone);
 // Student name -> task -> cell; empty when the class has not been checked.
 using CheckCells = QMap<QString, QMap<int, CheckCell>>;
 

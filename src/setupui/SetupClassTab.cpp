@@ -272,20 +272,7 @@ void SetupWindow::showCheckedCell(int index)
         const QString summary = setup::cellSummary(m_class.students.at(r), answer.task);
         item->setText(summary.isEmpty() ? cell.text : summary + u"  │  "_s + cell.text);
         // Colour as well as the words: a grey print and a screen reader still tell them apart.
-        switch (cell.tone) {
-        case setup::CheckCell::Tone::Accepted:
-            item->setBackground(QColor(200, 240, 200));
-            break;
-        case setup::CheckCell::Tone::Partial:
-            item->setBackground(QColor(255, 240, 176));
-            break;
-        case setup::CheckCell::Tone::Failed:
-            item->setBackground(QColor(248, 200, 200));
-            break;
-        case setup::CheckCell::Tone::None:
-            item->setBackground(QColor(230, 230, 230));
-            break;
-        }
+        item->setBackground(QColor(setup::toneColour(cell.tone)));
         item->setForeground(Qt::black);
         item->setData(Qt::AccessibleTextRole,
                       u"Задача %1: %2, проверка: %3"_s.arg(answer.task).arg(summary, cell.text));
