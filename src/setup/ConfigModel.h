@@ -139,7 +139,6 @@ public:
     // verdict, warning or file is made from it.
     void refuseField(const QString& field, const QString& refusal, const QString& typed);
     void clearField(const QString& field);
-    void clearRefusals() { m_refused.clear(); }
     // "Предлагани задачи: „25“ не е прието: ..." per refused field.
     QStringList refusals() const;
     bool fieldRefused(const QString& field) const { return m_refused.contains(field); }

@@ -48,8 +48,6 @@ public:
     // teacher's settings file was refused, the sentence that says so with the first report.
     void applySettings(const check::CheckSettingsFile& file);
 
-    // The task the rows describe, 0 for none.
-    int reportTask() const { return m_task; }
     // The compiler message a row shows, or null for a case's row.
     const check::Diagnostic* diagnosticAt(int row) const;
     // The case a row shows, or null for a compiler message's row.
